@@ -1,0 +1,53 @@
+#pragma once
+// The narrow interface between the show and the operating system: window and GL
+// context, messages, clock, message boxes, soundtrack, MIDI input and clipboard.
+// Backends live in platform/<backend>/; nothing here names a library.
+#include <cstdint>
+
+struct WindowState {
+  void* instance;            // the module instance (unused by backends that have none)
+  void* window;              // the show window
+  void* rendering_context;   // the GL core context once created
+  int display_restore;       // 1 once the window is set up: window_end shows the cursor again
+  char class_name[4];        // "kx_"
+};
+extern WindowState g_window;
+
+// Opens the show window with a GL 3.3 core forward-compatible context and fills the
+// GlEntryTable; returns false on failure (also when nobody could see the window).
+bool window_init(WindowState& state);
+// Releases whatever the record holds; safe after a failure at any step.
+void window_end(WindowState& state);
+// Drains the message queue, handling each message; returns true if a quit request was taken.
+bool window_drain_messages();
+// Presents the frame.
+void window_swap(WindowState& state);
+
+// Millisecond clock, 32-bit, wrapping.
+uint32_t clock_ms();
+
+enum MessageIcon { MESSAGE_ICON_NONE, MESSAGE_ICON_WARNING };
+// Modal message box with an OK button, owned by the show window when owned is true;
+// the caption and text are also written to stderr.
+void message_box(const char* text, const char* caption, bool owned, MessageIcon icon);
+
+// Soundtrack: seven operations, no result examined by the show.
+void audio_init();                                  // default device, 44100 Hz
+uint32_t audio_stream_create(const char* file_name);
+void audio_channel_play(uint32_t stream);           // from the start
+void audio_start();                                 // output runs
+void audio_channel_stop(uint32_t stream);
+void audio_stream_free(uint32_t stream);
+void audio_free();
+
+// MIDI input: every short message of every opened port reaches the callback on the
+// library's thread as status | data1 << 8 | data2 << 16.
+using MidiShortCallback = void (*)(uint32_t packed_message);
+// Opens every MIDI input port present, at most max_ports; returns how many were opened.
+unsigned midi_open_all(unsigned max_ports, MidiShortCallback callback);
+// Closes every opened port; no callback runs afterwards.
+void midi_close_all();
+
+// Publishes one line of text on the clipboard so that it can still be pasted after the
+// process has ended. Returns false when that was not possible.
+bool clipboard_publish(const char* text);

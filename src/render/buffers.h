@@ -1,0 +1,19 @@
+#pragma once
+#include <GL/gl.h>
+#include "math/kernel.h"
+
+constexpr int CLOUD_POINTS = 1024;
+
+// The one vertex array and its three dynamic buffers (attribute locations 0, 1, 2).
+struct RenderBuffers {
+  GLuint vertex_array;
+  GLuint position;   // 1024 × Vec3
+  GLuint colour;     // 1024 × Vec4
+  GLuint texcoord;   // 4 × 2 floats, the picture quad only
+};
+extern RenderBuffers g_buffers;
+
+// Creates the vertex array and buffers; on a pending GL error shows "Init error" and returns false.
+bool buffers_init();
+// Draws the current point cloud once with the given instance matrix (MainParticle must be current).
+void cloud_draw(const Mat4& instance);
