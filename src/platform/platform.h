@@ -41,10 +41,12 @@ void audio_stream_free(uint32_t stream);
 void audio_free();
 
 // MIDI input: every short message of every opened port reaches the callback on the
-// library's thread as status | data1 << 8 | data2 << 16.
-using MidiShortCallback = void (*)(uint32_t packed_message);
+// library's thread as message MIDI_SHORT_DATA with status | data1 << 8 | data2 << 16
+// (missing data bytes read as zero). Long (system-exclusive) messages are not delivered.
+constexpr uint32_t MIDI_SHORT_DATA = 963;
+using MidiInputCallback = void (*)(uint32_t message, uint32_t packed_data);
 // Opens every MIDI input port present, at most max_ports; returns how many were opened.
-unsigned midi_open_all(unsigned max_ports, MidiShortCallback callback);
+unsigned midi_open_all(unsigned max_ports, MidiInputCallback callback);
 // Closes every opened port; no callback runs afterwards.
 void midi_close_all();
 
