@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libgtest-dev libbenchmark-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libegl1 libegl-mesa0
   xvfb xauth x11-utils xdotool xclip imagemagick
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2 ffmpeg
 )

@@ -1,0 +1,36 @@
+#pragma once
+// H.264 video through an ffmpeg child process that reads raw RGB frames from a pipe.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct VideoSettings {
+  std::string ffmpeg;        // program name (looked up on PATH) or path
+  std::string output;        // the MP4 file
+  int width;
+  int height;
+  int fps;
+  std::string audio;         // soundtrack file; empty for none
+  double audio_start;        // seconds into the soundtrack where the video starts
+  double audio_duration;     // seconds of sound at most (the whole range)
+  int crf;
+};
+
+struct VideoEncoder {
+  int pid;                   // the ffmpeg process, 0 when none
+  int pipe_fd;               // write end of its stdin, -1 when closed
+};
+
+// Finds a program as execvp would: a name with a '/' is taken as is, otherwise each
+// PATH entry is tried. Returns the path found, or an empty string.
+std::string video_find_program(const std::string& name);
+// The ffmpeg command line for these settings (argument 0 included).
+std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& settings);
+// Starts ffmpeg in its own process group, so a Ctrl-C on the terminal reaches only us
+// and we can end the stream cleanly.
+bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::string& error);
+// Sends one frame (width * height * 3 bytes, top row first).
+bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes, std::string& error);
+// Closes the stream and waits for ffmpeg to finish the file; false when ffmpeg failed.
+bool video_close(VideoEncoder& encoder, std::string& error);
