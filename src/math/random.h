@@ -15,5 +15,12 @@ void seed_table_fill();
 Quat random_quat(float phase);
 Quat wander_rotation(float time);
 
+// Reduces a time key range the way the wandering paths do: while t exceeds period,
+// subtract period in single precision, so a result above 0 lies in (0, period].
+// Times the paths never see are mapped safely: negative, NaN and infinite times give 0,
+// and times from 2^24 on (where the subtraction no longer changes t) use the exact
+// remainder instead of the endless loop.
+float time_wrap(float t, float period);
+
 // Back to the start state of a fresh process (rng_state 0, rand15 state 1, table zero).
 void random_reset();

@@ -1,0 +1,28 @@
+#pragma once
+// The fractal point cloud: four branches applied over five levels give 1024 leaves.
+#include "math/kernel.h"
+
+constexpr int CLOUD_NODE_CAPACITY = 2048;
+constexpr int CLOUD_NODE_COUNT = 1365;   // 1 + 4 + 16 + 64 + 256 + 1024
+constexpr int CLOUD_FIRST_LEAF = 341;
+constexpr int CLOUD_LEAF_COUNT = 1024;
+
+// Node n's children are 4n + 1 + b for branch b; the leaves are nodes 341 to 1364.
+struct CloudTree {
+  Mat4 matrix[CLOUD_NODE_CAPACITY];
+  Vec4 colour[CLOUD_NODE_CAPACITY];   // r, g, b, alpha
+};
+extern CloudTree g_cloud_tree;
+
+// Leaf positions (column 3 of each leaf matrix) as handed to the position buffer.
+extern Vec3 g_cloud_positions[CLOUD_LEAF_COUNT];
+
+// Grows the tree from BranchSet and BranchColours; draws one alpha per node from rng_state.
+void cloud_expand();
+// Copies the leaf positions into g_cloud_positions (the first step of cloud_upload).
+void cloud_stage_positions();
+// Stages the positions and replaces both point buffers; leaves the colour buffer bound.
+void cloud_upload();
+
+// Back to the start state (all nodes and staged positions zero).
+void cloud_reset();

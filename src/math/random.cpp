@@ -1,0 +1,101 @@
+#include "math/random.h"
+
+#include <cmath>
+
+uint32_t rng_state = 0;
+uint32_t SeedTable[SEED_TABLE_SIZE];
+
+namespace {
+uint32_t rand15_state = 1;
+
+// Advances rng_state once and returns the unit value of the new state.
+float rng_draw() {
+  rng_state = rng_next(rng_state);
+  return rng_unit(rng_state);
+}
+}  // namespace
+
+uint32_t rng_next(uint32_t s) {
+  const uint32_t stepped = s * 214013u + 2531011u;   // wraps mod 2^32
+  // The second reduction (mod 2^32 − 1) only changes the all-ones state.
+  return stepped == 0xFFFFFFFFu ? 0u : stepped;
+}
+
+float rng_unit(uint32_t s) {
+  // Exact: the numerator fits in 16 bits and the divisor is a power of two.
+  return static_cast<float>((s >> 8) % 65535u) / 65536.0f;
+}
+
+int rand15() {
+  rand15_state = rand15_state * 214013u + 2531011u;
+  return static_cast<int>((rand15_state >> 16) & 32767u);
+}
+
+void seed_table_fill() {
+  for (int i = 0; i < SEED_TABLE_SIZE; ++i) {
+    rng_state = rng_next(rng_state);
+    SeedTable[i] = rng_state;
+  }
+}
+
+Quat random_quat(float phase) {
+  float c[4];
+  for (int i = 0; i < 4; ++i) {
+    const float unit = rng_draw();
+    const float angle = static_cast<float>(i) + phase / 8.0f;
+    c[i] = 0.25f * std::sin(angle) + (unit - 0.5f);
+  }
+  float length_squared = c[0] * c[0];
+  length_squared += c[1] * c[1];
+  length_squared += c[2] * c[2];
+  length_squared += c[3] * c[3];
+  const float inverse = 1.0f / std::sqrt(length_squared);
+  return Quat{c[0] * inverse, c[1] * inverse, c[2] * inverse, c[3] * inverse};
+}
+
+float time_wrap(float t, float period) {
+  // Comparisons with NaN are false, so NaN lands here too.
+  if (!(t >= 0.0f) || std::isinf(t)) return 0.0f;
+  if (t < 16777216.0f) {
+    // Below 2^24 each subtraction is exact, so this runs at most 256 times.
+    while (t > period) t -= period;
+    return t;
+  }
+  // Same value the subtraction would reach if it were exact; a whole multiple of the
+  // period stops at the period itself, as the loop does.
+  const float rest = std::fmod(t, period);
+  return rest == 0.0f ? period : rest;
+}
+
+Quat wander_rotation(float time) {
+  float t = time_wrap(time, 65535.0f);
+  // Key 65535 would need the blend partner 65536, one past the table: the period wraps
+  // it to key 0, the same place the reduction sends 65535 + anything small.
+  if (t >= 65535.0f) t = 0.0f;
+  const int k = static_cast<int>(t);
+  const float f = t - static_cast<float>(k);
+
+  rng_state = SeedTable[k];
+  const Quat a = random_quat(0.5f);
+  rng_state = SeedTable[k + 1];
+  const Quat b = random_quat(0.5f);
+
+  const float g = 1.0f - f;
+  Quat q{g * a.x + f * b.x, g * a.y + f * b.y, g * a.z + f * b.z, g * a.w + f * b.w};
+  float length_squared = q.x * q.x;
+  length_squared += q.y * q.y;
+  length_squared += q.z * q.z;
+  length_squared += q.w * q.w;
+  const float inverse = 1.0f / std::sqrt(length_squared);
+  q.x *= inverse;
+  q.y *= inverse;
+  q.z *= inverse;
+  q.w *= inverse;
+  return q;
+}
+
+void random_reset() {
+  rng_state = 0;
+  rand15_state = 1;
+  for (int i = 0; i < SEED_TABLE_SIZE; ++i) SeedTable[i] = 0;
+}

@@ -1,0 +1,135 @@
+#include "swarm/patterns.h"
+
+#include <climits>
+#include <cmath>
+
+#include "math/random.h"
+
+float PulseLine[SWARM_SIZE];
+PatternState g_patterns = {SWARM_SIZE - 1, 0.0f, {}, false, {}};
+
+namespace {
+float draw_unit() { return static_cast<float>(rand15()) / 32767.0f; }
+
+// Number of pulse writes for a step: 300·dt + 1 truncated towards zero, none if not
+// positive. A count beyond int range (or NaN) cannot come from a frame step; it is taken
+// as "many", which fills the ring just the same.
+int pulse_write_count(float dt) {
+  const float count = dt * 300.0f + 1.0f;
+  if (!(count >= 1.0f)) return 0;
+  if (count >= 2147483648.0f) return INT_MAX;
+  return static_cast<int>(count);
+}
+
+void pulse_push(float pulse, int writes) {
+  int index = g_patterns.pulse_index;
+  if (writes >= SWARM_SIZE) {
+    // Every slot is overwritten; only where the index ends up depends on the count.
+    for (float& slot : PulseLine) slot = pulse;
+    index -= writes % SWARM_SIZE;
+    if (index < 0) index += SWARM_SIZE;
+  } else {
+    for (int w = 0; w < writes; ++w) {
+      PulseLine[index] = pulse;
+      --index;
+      if (index < 0) index = SWARM_SIZE - 1;
+    }
+  }
+  g_patterns.pulse_index = index;
+}
+
+void seek_points_update(float t) {
+  const float* all = g_patterns.seek_coefficients;
+  for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
+    const float* c = &all[12 * k];
+    Vec3& s = g_patterns.seek_points[k];
+    s.x = 3.04f * std::sin(c[0] * t + c[1]) + 2.71f * std::sin(c[2] * t + c[3]);
+    s.y = 2.53f * std::sin(c[4] * t + c[5]) + 3.22f * std::sin(c[6] * t + c[7]);
+    s.z = 2.57f * std::sin(c[8] * t + c[9]) + 2.83f * std::sin(c[10] * t + c[11]);
+  }
+}
+
+void seek_targets() {
+  if (!g_patterns.seek_coefficients_drawn) {
+    g_patterns.seek_coefficients_drawn = true;
+    for (float& c : g_patterns.seek_coefficients) c = draw_unit();
+  }
+  seek_points_update(g_patterns.time);
+
+  for (int j = 0; j < SWARM_SIZE; ++j) {
+    const Vec3& p = g_swarm.position[j];
+    float best = 1e20f;
+    int nearest = 0;
+    for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
+      const Vec3& s = g_patterns.seek_points[k];
+      const float dx = p.x - s.x, dy = p.y - s.y, dz = p.z - s.z;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (d < best) {   // strict: a tie keeps the lower index
+        best = d;
+        nearest = k;
+      }
+    }
+    // Slot pulse_index + j holds the pulse of j − 1 writes ago (agent 0: the oldest).
+    const float q = PulseLine[(g_patterns.pulse_index + j) % SWARM_SIZE];
+    const Vec3& s = g_patterns.seek_points[nearest];
+    Vec3& target = g_swarm.target[j];
+    const float rx = draw_unit();
+    target.x = q * s.x + (rx - 0.5f);
+    const float ry = draw_unit();
+    target.y = q * s.y + (ry - 0.5f);
+    const float rz = draw_unit();
+    target.z = q * s.z + (rz - 0.5f);
+  }
+}
+
+void orbit_targets() {
+  const float t = g_patterns.time;
+  const float swing = 0.3f * t;
+  const float lift = std::sin(0.4f * t);
+  for (int j = 0; j < SWARM_SIZE; ++j) {
+    const Vec3& p = g_swarm.position[j];
+    float angle = 1.5f * std::sin(0.05f * p.z + swing);
+    float best = 1e20f;
+    float best_sin = 0.0f, best_cos = 1.0f;   // sin 0, cos 0: the angle a search starts from
+    int chosen = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) angle += 1.5707963f;
+      const float sa = std::sin(angle);
+      const float ca = std::cos(angle);
+      const float dx = p.x - sa;
+      const float dy = p.y - ca;
+      const float d = dx * dx + dy * dy;
+      if (d < best) {   // strict: a tie keeps the lower index
+        best = d;
+        best_sin = sa;
+        best_cos = ca;
+        chosen = i;
+      }
+    }
+    const float h = (chosen == 0 || chosen == 2) ? lift : -lift;
+    Vec3& target = g_swarm.target[j];
+    target.x = 2.7f * best_sin;
+    target.y = 2.7f * best_cos;
+    target.z = p.z + h - 0.1f * p.z;
+  }
+}
+}  // namespace
+
+void swarm_retarget(int mode, float dt, float pulse) {
+  g_patterns.time += dt;
+  pulse_push(pulse, pulse_write_count(dt));
+  if (mode == 0) {
+    seek_targets();
+  } else if (mode == 1) {
+    orbit_targets();
+  }
+}
+
+void patterns_reset() {
+  for (float& slot : PulseLine) slot = 0.0f;
+  g_patterns.pulse_index = SWARM_SIZE - 1;
+  g_patterns.time = 0.0f;
+  for (float& c : g_patterns.seek_coefficients) c = 0.0f;
+  g_patterns.seek_coefficients_drawn = false;
+  for (Vec3& s : g_patterns.seek_points) s = Vec3{0.0f, 0.0f, 0.0f};
+}
