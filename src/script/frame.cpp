@@ -1,0 +1,38 @@
+#include "script/frame.h"
+
+#include "knobs/knob_bank.h"
+#include "script/branch_colours.h"
+#include "script/timeline.h"
+
+ClockState g_clock = {0, 0};
+
+void clock_reset() { g_clock = ClockState{0, 0}; }
+
+int32_t clock_follow(int32_t raw) {
+  // Underdamped integer follower; C++ division truncates toward zero as required.
+  g_clock.step = (100 * g_clock.step + 28 * (raw - g_clock.total)) / 128;
+  g_clock.total = g_clock.total + g_clock.step;
+  return g_clock.total;
+}
+
+void knob_overrides_apply() {
+  for (int slot = 0; slot < BRANCH_COLOUR_COUNT; ++slot) {
+    const int knob = BranchColourKnobs[slot];
+    BranchColours[slot] = knob_touched(knob) ? knob_value(knob) : BranchColourDefaults[slot];
+  }
+}
+
+float frame_time_uniform(int32_t total) {
+  return static_cast<float>(static_cast<double>(total) / 44100.0);
+}
+
+void frame_advance(int32_t raw) {
+  knob_overrides_apply();
+  show_advance(clock_follow(raw));
+}
+
+void frame_reset() {
+  clock_reset();
+  timeline_reset();
+  branch_colours_reset();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Frame composition: knob overrides of the branch colours, the integer clock
+// follower, the frame set-up, and the hand-over to the scene script.
+#include <cstdint>
+
+// Samples per second of the show clock.
+constexpr int32_t SHOW_SAMPLE_RATE = 44100;
+
+// The clock follower's state; both values persist for the whole run.
+struct ClockState {
+  int32_t total;   // smoothed sample position
+  int32_t step;    // amount the total moved in the last frame
+};
+extern ClockState g_clock;
+
+// Back to the start state (total and step 0).
+void clock_reset();
+// One step of the second-order follower towards raw; returns the new total.
+int32_t clock_follow(int32_t raw);
+
+// Every branch colour slot from its knob if touched, else from its default.
+void knob_overrides_apply();
+
+// Show time in seconds of a smoothed position as the particle program reads it:
+// divided in double precision, stored as a float.
+float frame_time_uniform(int32_t total);
+
+// One whole frame for the raw sample position: knobs, clock, clear, time uniform,
+// blend state, then the scene script with all its drawing. Needs the GL context.
+void frame_render(int32_t raw);
+// The same frame without any GL call and without drawing: knobs, clock, the script
+// values and the swarm advance exactly as in frame_render, so a later rendered frame
+// sees the same state. Used to fast-forward to a chosen moment.
+void frame_advance(int32_t raw);
+
+// Resets everything the frame path keeps between frames that belongs to the script:
+// the clock, the script's previous position and the branch colours.
+void frame_reset();

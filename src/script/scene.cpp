@@ -1,0 +1,105 @@
+#include "script/scene.h"
+
+#include "math/random.h"
+#include "swarm/swarm.h"
+
+void scene_camera_from_rotation(const Mat4& rotation, float camera_distance, Mat4& camera) {
+  // Stretch y by the window's 16:9 so x and y share one scale on screen.
+  Mat4 aspect = {{1.0f, 0.0f, 0.0f, 0.0f,
+                  0.0f, 1.7777778f, 0.0f, 0.0f,
+                  0.0f, 0.0f, 1.0f, 0.0f,
+                  0.0f, 0.0f, 0.0f, 1.0f}};
+  mat4_mul(camera, aspect, rotation);
+  // Offsets replace column 3 and are not stretched.
+  camera.m[3] = 0.12f;
+  camera.m[7] = -0.12f;
+  camera.m[11] = 0.03f * camera_distance;
+}
+
+void scene_camera(float time, float camera_distance, Mat4& camera) {
+  Mat4 rotation;
+  quat_to_mat4(rotation, wander_rotation(0.3f * time));
+  scene_camera_from_rotation(rotation, camera_distance, camera);
+}
+
+Vec3 agent_base_colour(int i, float time) {
+  if (!(time > 100.0f)) {
+    float m = 0.01f * time;
+    if (m > 1.0f) m = 1.0f;
+    const float n = 1.0f - m;
+    return Vec3{m + 0.3f * n, 0.8f * m + 0.5f * n, n + 0.3f * m};
+  }
+  // Each agent turns over 10 s, starting d seconds after 100 s.
+  const int32_t d = (17 * i * i) % 63;
+  float x = 0.1f * (time - 100.0f) - 0.1f * static_cast<float>(d);
+  if (x < 0.0f) x = 0.0f;
+  if (x > 1.0f) x = 1.0f;
+  const float n = 1.0f - x;
+  return Vec3{n + 2.0f * x, 0.4f * x + 0.8f * n, 0.1f * x + 0.3f * n};
+}
+
+Vec3 agent_colour(int i, float time) {
+  Vec3 c = agent_base_colour(i, time);
+  // A fixed per-agent jitter of at most ±0.125 from 32-bit integer hashes.
+  const int32_t k = i * i + 13;
+  c.x += 0.0025f * static_cast<float>((7 * k + i) % 100 - 50);
+  c.y += 0.0025f * static_cast<float>((2 * i + 8 * k) % 100 - 50);
+  c.z += 0.0025f * static_cast<float>((11 * k + 3 * i) % 100 - 50);
+  return c;
+}
+
+Vec3 agent_tint(int i, const ShowFrame& frame, float gain) {
+  const Vec3 c = agent_colour(i, frame.time);
+  return Vec3{c.x * frame.flicker * 0.8f * frame.fade_in * gain,
+              c.y * frame.flicker * 0.8f * frame.fade_in * gain,
+              c.z * frame.flicker * 0.8f * frame.fade_in * gain};
+}
+
+AgentLook agent_look(const ShowFrame& frame) {
+  AgentLook look;
+  look.size = 1.5f * frame.swell + 0.1f + 0.15f * frame.tremor;
+  look.spread = 0.4f * frame.swell + 0.1f;
+  look.gain = 1.0f + 2.5f * frame.tremor;
+  return look;
+}
+
+void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const Mat4& camera,
+                    Mat4& instance) {
+  const Vec3& p = g_swarm.position[i];
+  const Vec3& h = g_swarm.heading[i];
+  const Vec3& u = g_swarm.up[i];
+  const Vec3 s = {h.y * u.z - h.z * u.y, h.z * u.x - h.x * u.z, h.x * u.y - h.y * u.x};
+  const float a = look.size;
+  const float b = look.spread;
+  // The cloud's x axis along the side, y along up, z along the heading.
+  const Mat4 model = {{a * s.x, a * u.x, a * h.x, b * p.x,
+                       a * s.y, a * u.y, a * h.y, b * p.y,
+                       a * s.z, a * u.z, a * h.z, b * p.z,
+                       0.0f, 0.0f, 0.0f, 1.0f}};
+  mat4_mul(instance, camera, model);
+
+  const Vec3 tint = agent_tint(i, frame, look.gain);
+  instance.m[12] = tint.x;
+  instance.m[13] = tint.y;
+  instance.m[14] = tint.z;
+}
+
+void field_instance(int j, float time, const Mat4& camera, Mat4& instance) {
+  field_instance_from_quat(wander_rotation(0.37f * static_cast<float>(j) + 0.1f * time), camera,
+                           instance);
+}
+
+void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance) {
+  // 15 times an agent's resting cloud, sitting at the quaternion's vector part.
+  Mat4 model;
+  quat_to_mat4(model, q);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) model.m[4 * row + col] *= 1.5f;
+  model.m[3] = q.x;
+  model.m[7] = q.y;
+  model.m[11] = q.z;
+  mat4_mul(instance, camera, model);
+  instance.m[12] = 0.2f * q.y + 0.7f;
+  instance.m[13] = 0.2f * q.z + 0.8f;
+  instance.m[14] = 0.2f * q.w + 0.3f;
+}

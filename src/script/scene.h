@@ -1,0 +1,39 @@
+#pragma once
+// Scene drawing: the frame's camera, one tinted cloud per visible agent, and the
+// field of 1000 wandering clouds. The matrix and tint computations are separate
+// from the draws so they can be checked and timed without a GL context.
+#include "math/kernel.h"
+#include "script/timeline.h"
+
+constexpr int FIELD_CLOUD_COUNT = 1000;
+
+// V = aspect × rotation, with column 3 of rows 0 to 2 overwritten by the fixed offsets
+// (0.12, −0.12, 0.03 × camera_distance).
+void scene_camera_from_rotation(const Mat4& rotation, float camera_distance, Mat4& camera);
+// The camera of the frame: rotation from the wandering rotation at 0.3 × time.
+void scene_camera(float time, float camera_distance, Mat4& camera);
+
+// Base colour of agent i at the given time, before jitter.
+Vec3 agent_base_colour(int i, float time);
+// Base colour plus the agent's fixed integer-hash jitter.
+Vec3 agent_colour(int i, float time);
+// The per-frame scale factors of every agent draw.
+struct AgentLook {
+  float size;     // a: scale of the cloud
+  float spread;   // b: scale of the agent's position
+  float gain;     // g: brightness gain of the tremor
+};
+AgentLook agent_look(const ShowFrame& frame);
+// Tint of agent i: colour × flicker × 0.8 × fade-in × gain.
+Vec3 agent_tint(int i, const ShowFrame& frame, float gain);
+// InstanceMatrix of agent i: camera × model, tint in row 3.
+void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const Mat4& camera,
+                    Mat4& instance);
+// InstanceMatrix of a field cloud at orientation q.
+void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance);
+// InstanceMatrix of field cloud j.
+void field_instance(int j, float time, const Mat4& camera, Mat4& instance);
+
+// Draw steps; the current point cloud must be the one of that step.
+void scene_draw_agents(const ShowFrame& frame, const Mat4& camera);
+void scene_draw_field(float time, const Mat4& camera);

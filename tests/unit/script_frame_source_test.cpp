@@ -1,0 +1,60 @@
+// Fast-forwarding through frames without GL: the script state it leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "script/frame.h"
+#include "script/frame_source.h"
+#include "script/timeline.h"
+#include "swarm/swarm.h"
+
+namespace {
+
+std::vector<uint8_t> swarm_bytes() {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&g_swarm);
+  return std::vector<uint8_t>(p, p + sizeof g_swarm);
+}
+
+TEST(FrameSource, StalledClockFeedsTheScriptItsSmoothedPositions) {
+  show_state_fresh();
+  const int32_t totals[] = {21, 54, 89, 118, 136, 142, 138};
+  int32_t previous = 0;
+  for (int32_t total : totals) {
+    frame_advance(100);
+    EXPECT_EQ(g_timeline.frame.sample_position, total);
+    EXPECT_EQ(g_timeline.frame.dt, static_cast<float>(total - previous) / 44100.0f);
+    previous = total;
+  }
+  EXPECT_LT(g_timeline.frame.dt, 0.0f);   // the seventh frame runs backwards
+}
+
+TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
+  show_state_fresh();
+  const std::vector<uint8_t> start = swarm_bytes();
+  frames_advance_steady(0, 240);
+  const std::vector<uint8_t> after_one_run = swarm_bytes();
+  EXPECT_NE(after_one_run, start);   // the agents did move
+
+  // The same frames in two pieces and from a list of positions.
+  show_state_fresh();
+  EXPECT_EQ(swarm_bytes(), start);
+  frames_advance_steady(0, 100);
+  frames_advance_steady(100, 240);
+  EXPECT_EQ(swarm_bytes(), after_one_run);
+
+  show_state_fresh();
+  std::vector<int32_t> raws;
+  for (int i = 0; i < 240; ++i) raws.push_back(steady_raw_position(i));
+  frames_advance(raws.data(), static_cast<int>(raws.size()));
+  EXPECT_EQ(swarm_bytes(), after_one_run);
+  EXPECT_EQ(g_clock.total, steady_raw_position(239));
+
+  // Another clock takes the swarm elsewhere.
+  show_state_fresh();
+  for (int i = 0; i < 240; ++i) frame_advance(steady_raw_position(i) + 441);
+  EXPECT_NE(swarm_bytes(), after_one_run);
+}
+
+}  // namespace
