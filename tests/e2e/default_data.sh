@@ -44,6 +44,12 @@ read -r codec rate channels duration <<<"$(ffprobe -v error -select_streams a:0 
 [ "$channels" = 2 ] || fail "channels: $channels"
 check ffprobe_duration "$duration" ">=" 198
 
+# A second decoder (sox, through libmad) reads it as well.
+sox_stat=$(sox Pellimoor.mp3 -n stat 2>&1)
+check sox_length "$(awk -F: '/^Length/ { print $2 + 0 }' <<<"$sox_stat")" ">=" 198
+check sox_max_amplitude "$(awk -F: '/^Maximum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" "<" 0.95
+check sox_min_amplitude "$(awk -F: '/^Minimum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" ">" -0.95
+
 ffmpeg -v error -i Pellimoor.mp3 -f f32le -ac 2 -ar 44100 decoded.f32
 # The beat of the swell: 6.5 s + n / 0.7195 s, up to 120 s.
 "$measure" decoded.f32 --beats 6.5 1.3898540653 120 >figures.txt

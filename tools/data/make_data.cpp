@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_data: %s\n", error.c_str());
             return 1;
         }
-        std::printf("make_data: Pellimoor.mp3 (%.1f s, %.1f LUFS, peak %.1f dBFS) in %.2f s\n",
+        std::printf("make_data: Pellimoor.mp3 (%.1f s, %.1f LUFS, peak %.1f dBFS, limiter down to"
+                    " %.1f dB) in %.2f s\n",
                     figures.seconds, figures.loudness_lufs, 20.0 * std::log10(figures.peak),
-                    seconds_since(start));
+                    20.0 * std::log10(figures.limiter_gain), seconds_since(start));
     }
     return 0;
 }

@@ -86,14 +86,16 @@ void apply_gain(std::vector<float>& left, std::vector<float>& right, float gain)
     for (float& s : right) s *= gain;
 }
 
-void limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
-                 float lookahead_seconds, float release_seconds) {
+float limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
+                  float lookahead_seconds, float release_seconds) {
     const size_t frames = std::min(left.size(), right.size());
-    if (frames == 0) return;
+    if (frames == 0) return 1.0f;
     std::vector<float> gain(frames);
     for (size_t i = 0; i < frames; ++i) {
         float peak = std::max(std::fabs(left[i]), std::fabs(right[i]));
-        gain[i] = peak > ceiling ? ceiling / peak : 1.0f;
+        float g = peak > ceiling ? ceiling / peak : 1.0f;
+        while (peak * g > ceiling) g = std::nextafter(g, 0.0f);  // rounding must not overshoot
+        gain[i] = g;
     }
     // Backwards: the gain may rise by at most 1/lookahead per sample going away from a
     // peak, i.e. it starts falling one look-ahead before the peak.
@@ -103,10 +105,13 @@ void limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceil
     const float release = 1.0f - std::exp(-1.0f / (release_seconds * static_cast<float>(kRate)));
     for (size_t i = 1; i < frames; ++i)
         gain[i] = std::min(gain[i], gain[i - 1] + (1.0f - gain[i - 1]) * release);
+    float smallest = 1.0f;
     for (size_t i = 0; i < frames; ++i) {
         left[i] *= gain[i];
         right[i] *= gain[i];
+        smallest = std::min(smallest, gain[i]);
     }
+    return smallest;
 }
 
 float peak_level(const std::vector<float>& left, const std::vector<float>& right) {

@@ -13,8 +13,8 @@ void apply_gain(std::vector<float>& left, std::vector<float>& right, float gain)
 
 // Keeps every sample's magnitude at or below `ceiling`: the gain falls linearly over the
 // look-ahead before a peak and recovers smoothly after it, so no sample is clipped and
-// there are no sudden gain steps.
-void limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
+// there are no sudden gain steps. Returns the smallest gain applied.
+float limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
                  float lookahead_seconds, float release_seconds);
 
 // Largest magnitude of either channel.

@@ -40,11 +40,12 @@ std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures
     double loudness = integrated_loudness(mix.left, mix.right);
     float gain = static_cast<float>(std::pow(10.0, (kTargetLoudness - loudness) / 20.0));
     apply_gain(mix.left, mix.right, gain);
-    limit_peaks(mix.left, mix.right, kPeakCeiling, 0.004f, 0.12f);
+    float limiter_gain = limit_peaks(mix.left, mix.right, kPeakCeiling, 0.004f, 0.12f);
     if (figures) {
         figures->seconds = static_cast<double>(mix.frames) / 44100.0;
         figures->loudness_lufs = integrated_loudness(mix.left, mix.right);
         figures->peak = peak_level(mix.left, mix.right);
+        figures->limiter_gain = limiter_gain;
     }
     return mp3_write(path, to_pcm16(mix.left, mix.right), "Pellimoor", "the Quenvarra team");
 }
