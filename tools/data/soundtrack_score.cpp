@@ -302,7 +302,7 @@ float blow_up_amplitude(float t) {
 void play_blow_up(MixBus& mix) {
     instruments::boom(mix, cues::kBlowUp, 0.7f, 26.0f, 1.6f);
     instruments::kick(mix, cues::kBlowUp, 1.0f);
-    instruments::crash(mix, cues::kBlowUp, 0.22f, 2.5f, 0x191bu);
+    instruments::crash(mix, cues::kBlowUp, 0.26f, 1.5f, 0x191bu);
     // The chord grows with the swarm: high voices and a low foundation, both following
     // the script's blow-up ramp, with a wash of noise rising to the end of the show.
     const Chord& c = kChords[Dmaj9];
@@ -312,7 +312,7 @@ void play_blow_up(MixBus& mix) {
     instruments::shimmer(mix, cues::kBlowUp, length, notes, c.count, 0.8f, blow_up_amplitude, 0.6f);
     static const float kLow[] = {26.0f, 38.0f, 45.0f};
     instruments::shimmer(mix, cues::kBlowUp, length, kLow, 3, 0.6f, blow_up_amplitude, 0.2f);
-    instruments::riser(mix, cues::kBlowUp, cues::kShowEnd - cues::kBlowUp, 0.09f, 300.0f, 7000.0f, 0x1981u);
+    instruments::riser(mix, cues::kBlowUp, cues::kShowEnd - cues::kBlowUp, 0.055f, 300.0f, 7000.0f, 0x1981u);
     // Chimes for the credits, then bells cascading upwards as the swarm flies apart.
     instruments::bell(mix, 191.5f, 86.0f, 0.1f, 0.3f, 2.0f, 0.6f);
     static const float kCascade[] = {74, 78, 81, 85, 86, 90, 93, 97, 98};
