@@ -18,6 +18,7 @@ constexpr float kReverbLevel = 0.9f;
 std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures) {
     // The two parts of the score render on two threads into buses of their own and are
     // then summed in a fixed order, so the result does not depend on the scheduling.
+    soundtrack_plan();
     MixBus mix(frame_at(kSoundtrackSeconds));
     MixBus other(mix.frames);
     std::thread second([&other] { soundtrack_score(other, 1); });

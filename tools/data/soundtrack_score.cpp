@@ -327,8 +327,9 @@ void play_blow_up(MixBus& mix) {
 
 }  // namespace
 
+void soundtrack_plan() { plan_harmony(); }
+
 void soundtrack_score(MixBus& mix, int part) {
-    plan_harmony();
     if (part == 0) {
         play_pads(mix);
         play_pulse(mix);

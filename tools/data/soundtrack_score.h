@@ -8,5 +8,9 @@ constexpr float kSoundtrackSeconds = 201.0f;
 
 constexpr int kScoreParts = 2;
 
-// Renders part 0 (pads, pulse, interlude bass) or part 1 (everything else).
+// Lays out the harmony that both parts read; call it once before rendering any part.
+void soundtrack_plan();
+
+// Renders part 0 (pads, pulse, interlude bass) or part 1 (everything else). The parts only
+// read the plan, so they may render at the same time.
 void soundtrack_score(MixBus& mix, int part);

@@ -14,6 +14,7 @@ namespace {
 
 void BM_ScorePart(benchmark::State& state) {
     const int part = static_cast<int>(state.range(0));
+    soundtrack_plan();
     for (auto _ : state) {
         MixBus mix(frame_at(kSoundtrackSeconds));
         soundtrack_score(mix, part);
