@@ -115,8 +115,8 @@ void play_pads(MixBus& mix) {
         pad.attack = i == 0 ? 2.5f : (length < 3.0f ? length * 0.4f : 1.0f);
         pad.release = s.chord == Dmaj9 ? 3.0f : 1.4f;
         pad.gain = s.gain;
-        pad.cutoff_from = s.cutoff_from;
-        pad.cutoff_to = s.cutoff_to;
+        pad.cutoff_from = 1.25f * s.cutoff_from;
+        pad.cutoff_to = 1.25f * s.cutoff_to;
         pad.send = 0.35f;
         pad.seed = 0x1234567u + 977u * static_cast<uint32_t>(i);
         instruments::pad(mix, pad);
@@ -147,7 +147,7 @@ void play_pulse(MixBus& mix) {
         float note = c.root;
         if (n % 4 == 3) note += 7.0f;               // the fifth leads into the next bar
         if (section == Orbit && n % 2 == 1) note += 12.0f;  // lighter, bouncing
-        instruments::bass(mix, t, 0.85f * beat_length(), note, 0.34f * entry, kBright[section]);
+        instruments::bass(mix, t, 0.85f * beat_length(), note, 0.3f * entry, kBright[section]);
     }
 }
 
@@ -168,7 +168,7 @@ void play_arpeggios(MixBus& mix, float from, float to, int subdivisions, float g
             int tone = kPattern[index % 8] % c.count;
             float note = c.notes[tone] + 12.0f * static_cast<float>(octave);
             while (note < 62.0f) note += 12.0f;
-            float level = gain;
+            float level = 1.3f * gain;
             if (follow_pulse) level *= 0.3f + 0.7f * std::fabs(cues::pulse(t)) / 4.0f;
             if (s == 0) level *= 1.15f;
             float pan = (index % 2 == 0) ? -0.45f : 0.45f;
