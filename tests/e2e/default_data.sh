@@ -69,7 +69,9 @@ check beat_offset_max_ms "$(fig beat_offset_max_ms)" "<=" 30
 shifted=$("$measure" decoded.f32 --beats 6.5 1.3898540653 120 --shift 0.35 | awk '$1 == "beats_aligned" { print $2 }')
 check shifted_grid_aligned "$shifted" "<=" "$((beats / 5))"
 # Accents: the high band jumps at the tremor bursts, the section changes and the blow-up.
-for a in 21.5 32.6 77.2 111.5 61 80 111 191; do check "accent_$a" "$(fig "accent_$a")" ">=" 3; done
+for a in 10 21.5 32.6 77.2 111.5 61 80 111 191; do check "accent_$a" "$(fig "accent_$a")" ">=" 3; done
+# ... while at calm moments of the music the same measure finds no jump.
+for a in 27 45.3 90 140 170; do check "calm_$a" "$(fig "accent_$a")" "<" 2; done
 # The build as the camera closes in, and the blow-up, are louder than the calm before.
 check build_rise "$(awk -v a="$(fig rms_186.5_189.5)" -v b="$(fig rms_150_155)" 'BEGIN { print a - b }')" ">=" 4
 check blow_up_rise "$(awk -v a="$(fig rms_191_198)" -v b="$(fig rms_120_150)" 'BEGIN { print a - b }')" ">=" 4

@@ -117,7 +117,9 @@ int main(int argc, char** argv) {
         std::printf("rms_%g_%g %.2f\n", s[0], s[1], db(rms(mono, s[0], s[1])));
     // High band just after and just before each accent.
     std::vector<float> high = high_band(mono, 3000.0);
-    static const double kAccents[] = {21.5, 32.6, 61.0, 77.2, 80.0, 111.0, 111.5, 191.0};
+    // Besides the accents, a few calm moments as a control.
+    static const double kAccents[] = {10.0, 21.5, 32.6, 61.0, 77.2, 80.0, 111.0, 111.5, 191.0,
+                                      27.0, 45.3, 90.0, 140.0, 170.0};
     for (double a : kAccents)
         std::printf("accent_%g %.2f\n", a, db(rms(high, a, a + 0.4)) - db(rms(high, a - 1.2, a - 0.1)));
 

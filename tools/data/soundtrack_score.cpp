@@ -209,8 +209,9 @@ void play_tremors(MixBus& mix) {
         float notes[6];
         for (int n = 0; n < c.count; ++n) notes[n] = c.notes[n] + 12.0f;
         instruments::shimmer(mix, start, kLength[i], notes, c.count, 0.22f, tremor_amplitude, 0.6f);
-        if (i > 0) instruments::crash(mix, start, 0.10f + 0.03f * static_cast<float>(i == 4), 0.9f,
-                                      0xc0ffeeu + static_cast<uint32_t>(i));
+        // The first burst swells in gently, so its cymbal is soft; the others strike.
+        static const float kCrash[cues::kTremorCount] = {0.06f, 0.10f, 0.10f, 0.10f, 0.13f};
+        instruments::crash(mix, start, kCrash[i], i == 0 ? 1.6f : 0.9f, 0xc0ffeeu + static_cast<uint32_t>(i));
     }
     // The strongest burst also shakes the floor; it falls between two beats.
     instruments::boom(mix, cues::kTremorStart[4], 0.35f, 31.0f, 0.7f);
