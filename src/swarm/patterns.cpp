@@ -9,6 +9,9 @@ float PulseLine[SWARM_SIZE];
 PatternState g_patterns = {SWARM_SIZE - 1, 0.0f, {}, false, {}};
 
 namespace {
+constexpr int ORBIT_GROUP = 8;
+static_assert(SWARM_SIZE % ORBIT_GROUP == 0, "the groups cover the swarm exactly");
+
 float draw_unit() { return static_cast<float>(rand15()) / 32767.0f; }
 
 // Number of pulse writes for a step: 300·dt + 1 truncated towards zero, none if not
@@ -64,10 +67,11 @@ void seek_targets() {
       const Vec3& s = g_patterns.seek_points[k];
       const float dx = p.x - s.x, dy = p.y - s.y, dz = p.z - s.z;
       const float d = dx * dx + dy * dy + dz * dz;
-      if (d < best) {   // strict: a tie keeps the lower index
-        best = d;
-        nearest = k;
-      }
+      // Strict: a tie keeps the lower index. Written as selects, since which point wins
+      // is as good as random and a branch on it would mostly be mispredicted.
+      const bool closer = d < best;
+      best = closer ? d : best;
+      nearest = closer ? k : nearest;
     }
     // Slot pulse_index + j holds the pulse of j − 1 writes ago (agent 0: the oldest).
     const float q = PulseLine[(g_patterns.pulse_index + j) % SWARM_SIZE];
@@ -86,31 +90,50 @@ void orbit_targets() {
   const float t = g_patterns.time;
   const float swing = 0.3f * t;
   const float lift = std::sin(0.4f * t);
-  for (int j = 0; j < SWARM_SIZE; ++j) {
-    const Vec3& p = g_swarm.position[j];
-    float angle = 1.5f * std::sin(0.05f * p.z + swing);
-    float best = 1e20f;
-    float best_sin = 0.0f, best_cos = 1.0f;   // sin 0, cos 0: the angle a search starts from
-    int chosen = 0;
+  // A group of agents goes through the four candidates together, so the sine and cosine
+  // evaluations of neighbouring agents overlap; each agent's arithmetic is unchanged.
+  for (int base = 0; base < SWARM_SIZE; base += ORBIT_GROUP) {
+    const Vec3* p = &g_swarm.position[base];
+    // Slots 0 to 3 hold the candidates; slot 4 is angle 0 (sine 0, cosine 1), where the
+    // search starts with a best distance of 1e20 and index 0.
+    float sine[5][ORBIT_GROUP];
+    float cosine[5][ORBIT_GROUP];
+    float distance[4][ORBIT_GROUP];
+    float angle[ORBIT_GROUP];
+    for (int a = 0; a < ORBIT_GROUP; ++a) {
+      angle[a] = 1.5f * std::sin(0.05f * p[a].z + swing);
+      sine[4][a] = 0.0f;
+      cosine[4][a] = 1.0f;
+    }
     for (int i = 0; i < 4; ++i) {
-      if (i > 0) angle += 1.5707963f;
-      const float sa = std::sin(angle);
-      const float ca = std::cos(angle);
-      const float dx = p.x - sa;
-      const float dy = p.y - ca;
-      const float d = dx * dx + dy * dy;
-      if (d < best) {   // strict: a tie keeps the lower index
-        best = d;
-        best_sin = sa;
-        best_cos = ca;
-        chosen = i;
+      for (int a = 0; a < ORBIT_GROUP; ++a) {
+        if (i > 0) angle[a] += 1.5707963f;   // a quarter turn on from the previous candidate
+        const float sa = std::sin(angle[a]);
+        const float ca = std::cos(angle[a]);
+        const float dx = p[a].x - sa;
+        const float dy = p[a].y - ca;
+        sine[i][a] = sa;
+        cosine[i][a] = ca;
+        distance[i][a] = dx * dx + dy * dy;
       }
     }
-    const float h = (chosen == 0 || chosen == 2) ? lift : -lift;
-    Vec3& target = g_swarm.target[j];
-    target.x = 2.7f * best_sin;
-    target.y = 2.7f * best_cos;
-    target.z = p.z + h - 0.1f * p.z;
+    for (int a = 0; a < ORBIT_GROUP; ++a) {
+      float best = 1e20f;
+      int slot = 4;
+      int index = 0;
+      for (int i = 0; i < 4; ++i) {
+        // Strict: a tie keeps the lower index. Plain selects: the winner is unpredictable.
+        const bool closer = distance[i][a] < best;
+        best = closer ? distance[i][a] : best;
+        slot = closer ? i : slot;
+        index = closer ? i : index;
+      }
+      const float h = (index == 0 || index == 2) ? lift : -lift;
+      Vec3& target = g_swarm.target[base + a];
+      target.x = 2.7f * sine[slot][a];
+      target.y = 2.7f * cosine[slot][a];
+      target.z = p[a].z + h - 0.1f * p[a].z;
+    }
   }
 }
 }  // namespace

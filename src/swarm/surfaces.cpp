@@ -14,15 +14,40 @@ constexpr float BLOB_AMPLITUDE = 2.5f;
 constexpr float BLOB_PHASE_FACTOR = 3.0f;
 constexpr float NO_SURFACE_DISTANCE = 1000.0f;
 
-// The difference p − c_i and its weight 1 / (|p − c_i|² + 0.01).
-float blob_weight(const Vec3& p, int i, Vec3& delta) {
-  const float* c = &g_blobs.centres[3 * i];
-  delta = Vec3{p.x - c[0], p.y - c[1], p.z - c[2]};
-  float length_squared = 0.0f;
-  length_squared += delta.x * delta.x;
-  length_squared += delta.y * delta.y;
-  length_squared += delta.z * delta.z;
-  return 1.0f / (length_squared + BLOB_SOFTENING);
+// The differences p − c_i and their weights 1 / (|p − c_i|² + 0.01), shared by the
+// distance and the normal.
+struct BlobWeights {
+  Vec3 delta[BLOB_COUNT];
+  float weight[BLOB_COUNT];
+};
+
+void blob_weights(const Vec3& p, BlobWeights& out) {
+  for (int i = 0; i < BLOB_COUNT; ++i) {
+    const float* c = &g_blobs.centres[3 * i];
+    const Vec3 delta{p.x - c[0], p.y - c[1], p.z - c[2]};
+    float length_squared = 0.0f;
+    length_squared += delta.x * delta.x;
+    length_squared += delta.y * delta.y;
+    length_squared += delta.z * delta.z;
+    out.delta[i] = delta;
+    out.weight[i] = 1.0f / (length_squared + BLOB_SOFTENING);
+  }
+}
+
+float blob_distance(const BlobWeights& b) {
+  const float total = b.weight[0] + b.weight[1] + b.weight[2];
+  return std::sqrt(1.0f / total) - BLOB_LEVEL;
+}
+
+// The direction in which the blended distance grows: Σ (p − c_i)·w_i², summed in order.
+Vec3 blob_gradient(const BlobWeights& b) {
+  Vec3 term[BLOB_COUNT];
+  for (int i = 0; i < BLOB_COUNT; ++i) {
+    const float w2 = b.weight[i] * b.weight[i];
+    term[i] = Vec3{b.delta[i].x * w2, b.delta[i].y * w2, b.delta[i].z * w2};
+  }
+  return Vec3{term[0].x + term[1].x + term[2].x, term[0].y + term[1].y + term[2].y,
+              term[0].z + term[1].z + term[2].z};
 }
 
 float length_of(const Vec3& v) {
@@ -50,11 +75,9 @@ void blob_update(float dt) {
 float surface_distance(const Vec3& p, int mode) {
   if (mode == 1) return length_of(p) - SPHERE_RADIUS;
   if (mode == 2) {
-    Vec3 delta;
-    float total = blob_weight(p, 0, delta);
-    total += blob_weight(p, 1, delta);
-    total += blob_weight(p, 2, delta);
-    return std::sqrt(1.0f / total) - BLOB_LEVEL;
+    BlobWeights b;
+    blob_weights(p, b);
+    return blob_distance(b);
   }
   return NO_SURFACE_DISTANCE;
 }
@@ -63,21 +86,46 @@ void surface_normal(const Vec3& p, int mode, Vec3& n) {
   if (mode == 1) {
     n = p;
   } else if (mode == 2) {
-    // The gradient direction of the blended distance: Σ (p − c_i)·w_i², summed in order.
-    Vec3 term[BLOB_COUNT];
-    for (int i = 0; i < BLOB_COUNT; ++i) {
-      Vec3 delta;
-      const float w = blob_weight(p, i, delta);
-      const float w2 = w * w;
-      term[i] = Vec3{delta.x * w2, delta.y * w2, delta.z * w2};
-    }
-    const Vec3 g{term[0].x + term[1].x + term[2].x, term[0].y + term[1].y + term[2].y,
-                 term[0].z + term[1].z + term[2].z};
-    n = g;
+    BlobWeights b;
+    blob_weights(p, b);
+    n = blob_gradient(b);
   } else {
     n = Vec3{0.0f, 0.0f, 0.0f};
   }
   vec3_normalize(n);
+}
+
+void surface_query(const Vec3& p, int mode, float& distance, Vec3& n) {
+  surface_query_many(&p, 1, mode, &distance, &n);
+}
+
+void surface_query_many(const Vec3* p, int count, int mode, float* distance, Vec3* n) {
+  while (count > SURFACE_GROUP_MAX) {
+    surface_query_many(p, SURFACE_GROUP_MAX, mode, distance, n);
+    p += SURFACE_GROUP_MAX;
+    distance += SURFACE_GROUP_MAX;
+    n += SURFACE_GROUP_MAX;
+    count -= SURFACE_GROUP_MAX;
+  }
+  if (mode == 2) {
+    // Step by step over the group, so the divisions of neighbouring points overlap.
+    BlobWeights b[SURFACE_GROUP_MAX];
+    for (int i = 0; i < count; ++i) blob_weights(p[i], b[i]);
+    for (int i = 0; i < count; ++i) distance[i] = blob_distance(b[i]);
+    for (int i = 0; i < count; ++i) n[i] = blob_gradient(b[i]);
+    for (int i = 0; i < count; ++i) vec3_normalize(n[i]);
+  } else if (mode == 1) {
+    for (int i = 0; i < count; ++i) distance[i] = length_of(p[i]) - SPHERE_RADIUS;
+    for (int i = 0; i < count; ++i) {
+      n[i] = p[i];
+      vec3_normalize(n[i]);
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      distance[i] = NO_SURFACE_DISTANCE;
+      n[i] = Vec3{1.0f, 0.0f, 0.0f};   // the zero vector, normalised
+    }
+  }
 }
 
 void blobs_reset() {

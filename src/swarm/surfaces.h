@@ -21,6 +21,11 @@ void blob_update(float dt);
 float surface_distance(const Vec3& p, int mode);
 // Outward unit normal at p; (1, 0, 0) where there is none.
 void surface_normal(const Vec3& p, int mode, Vec3& n);
+// Both queries at once, with the same results; the blob weights are computed only once.
+void surface_query(const Vec3& p, int mode, float& distance, Vec3& n);
+// The same for a group of points, one result each; taken SURFACE_GROUP_MAX at a time.
+constexpr int SURFACE_GROUP_MAX = 16;
+void surface_query_many(const Vec3* p, int count, int mode, float* distance, Vec3* n);
 
 // Back to the start state (clock 0, centres zero, coefficients not drawn).
 void blobs_reset();

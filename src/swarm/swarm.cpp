@@ -8,6 +8,10 @@
 Swarm g_swarm;
 
 namespace {
+constexpr int STEER_GROUP = 8;
+static_assert(STEER_GROUP <= SURFACE_GROUP_MAX, "one surface query per group");
+static_assert(SWARM_SIZE % STEER_GROUP == 0, "the groups cover the swarm exactly");
+
 float rand_unit_closed() { return static_cast<float>(rand15()) / 32767.0f; }
 }  // namespace
 
@@ -37,25 +41,34 @@ void swarm_init() {
 void swarm_steer(int mode, float dt, float weight) {
   blob_update(dt);
   const float turn = dt * 1.8f;
-  for (int i = 0; i < SWARM_SIZE; ++i) {
-    const Vec3& p = g_swarm.position[i];
-    const Vec3& target = g_swarm.target[i];
-    Vec3& heading = g_swarm.heading[i];
-    Vec3& up = g_swarm.up[i];
+  // Agents do not interact, so a small group is taken through the steps together: the
+  // square roots and divisions of neighbouring agents then overlap instead of queueing
+  // behind one another. Each agent still sees exactly its own sequence of operations.
+  for (int base = 0; base < SWARM_SIZE; base += STEER_GROUP) {
+    const Vec3* p = &g_swarm.position[base];
+    const Vec3* target = &g_swarm.target[base];
+    Vec3* heading = &g_swarm.heading[base];
+    Vec3* up = &g_swarm.up[base];
+    Vec3 towards[STEER_GROUP];
+    Vec3 normal[STEER_GROUP];
+    float closeness[STEER_GROUP];
 
-    Vec3 towards{target.x - p.x, target.y - p.y, target.z - p.z};
-    vec3_normalize(towards);
-    vec3_blend(towards, heading, turn, heading);
-    vec3_orthogonalize(up, heading);
-
-    const float distance = surface_distance(p, mode);
-    Vec3 normal;
-    surface_normal(p, mode, normal);
-    float closeness = 1.0f - std::fabs(distance);
-    if (closeness < 0.0f) closeness = 0.0f;
-    if (closeness > 1.0f) closeness = 1.0f;
-    vec3_blend(normal, up, closeness * weight, up);
-    vec3_orthogonalize(heading, up);
+    for (int a = 0; a < STEER_GROUP; ++a) {
+      towards[a] = Vec3{target[a].x - p[a].x, target[a].y - p[a].y, target[a].z - p[a].z};
+      vec3_normalize(towards[a]);
+    }
+    for (int a = 0; a < STEER_GROUP; ++a) vec3_blend(towards[a], heading[a], turn, heading[a]);
+    for (int a = 0; a < STEER_GROUP; ++a) vec3_orthogonalize(up[a], heading[a]);
+    float distance[STEER_GROUP];
+    surface_query_many(p, STEER_GROUP, mode, distance, normal);
+    for (int a = 0; a < STEER_GROUP; ++a) {
+      float c = 1.0f - std::fabs(distance[a]);
+      if (c < 0.0f) c = 0.0f;
+      if (c > 1.0f) c = 1.0f;
+      closeness[a] = c;
+    }
+    for (int a = 0; a < STEER_GROUP; ++a) vec3_blend(normal[a], up[a], closeness[a] * weight, up[a]);
+    for (int a = 0; a < STEER_GROUP; ++a) vec3_orthogonalize(heading[a], up[a]);
   }
 }
 

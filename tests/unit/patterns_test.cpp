@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "math/random.h"
 #include "swarm/patterns.h"
@@ -197,6 +198,35 @@ TEST_F(PatternTest, OtherModesKeepTargetsButAdvanceTimeAndPulse) {
   EXPECT_NEAR(g_patterns.time, 0.3f, 1e-6f);
   EXPECT_EQ(g_patterns.pulse_index, 3999 - 3 * 31);
   EXPECT_FALSE(g_patterns.seek_coefficients_drawn);
+}
+
+TEST_F(PatternTest, OrbitMatchesTheAgentByAgentFormBitForBit) {
+  swarm_init();
+  for (int i = 0; i < SWARM_SIZE; i += 97) g_swarm.position[i] = Vec3{0, 0, static_cast<float>(i % 7)};   // ties
+  swarm_retarget(1, 7.3f, 0.0f);
+  const float t = g_patterns.time;
+  const float swing = 0.3f * t;
+  const float lift = std::sin(0.4f * t);
+  for (int j = 0; j < SWARM_SIZE; ++j) {
+    const Vec3& p = g_swarm.position[j];
+    float a = 1.5f * std::sin(0.05f * p.z + swing);
+    float best = 1e20f, best_angle = 0.0f;
+    int index = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) a += 1.5707963f;
+      const float dx = p.x - std::sin(a);
+      const float dy = p.y - std::cos(a);
+      const float d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        best_angle = a;
+        index = i;
+      }
+    }
+    const float h = (index == 0 || index == 2) ? lift : -lift;
+    const Vec3 expected{2.7f * std::sin(best_angle), 2.7f * std::cos(best_angle), p.z + h - 0.1f * p.z};
+    ASSERT_EQ(std::memcmp(&expected, &g_swarm.target[j], sizeof(Vec3)), 0) << "agent " << j;
+  }
 }
 
 }  // namespace

@@ -120,4 +120,22 @@ TEST_F(SurfaceTest, BlobNormalPointsUpTheDistance) {
   }
 }
 
+TEST_F(SurfaceTest, CombinedQueryGivesExactlyTheSeparateResults) {
+  blob_update(11.0f);
+  const int modes[] = {0, 1, 2, 5};
+  const Vec3 points[] = {{0, 0, 0}, {1.2f, 1.6f, 0}, {3, -1, 0.5f}, {g_blobs.centres[3], g_blobs.centres[4], g_blobs.centres[5]}};
+  for (int mode : modes) {
+    for (const Vec3& p : points) {
+      float distance;
+      Vec3 n;
+      surface_query(p, mode, distance, n);
+      Vec3 separate;
+      surface_normal(p, mode, separate);
+      const float separate_distance = surface_distance(p, mode);
+      EXPECT_EQ(std::memcmp(&distance, &separate_distance, sizeof(float)), 0) << mode;
+      EXPECT_EQ(std::memcmp(&n, &separate, sizeof(Vec3)), 0) << mode;
+    }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "math/random.h"
 #include "swarm/patterns.h"
@@ -171,6 +172,49 @@ TEST_F(SwarmTest, SteerAdvancesTheBlobClockOncePerCall) {
   EXPECT_TRUE(g_blobs.coefficients_drawn);
   swarm_steer(1, 0.5f, 1.0f);
   EXPECT_EQ(g_blobs.time, 0.75f);
+}
+
+// The steering written out agent by agent, step by step, as plainly as it reads.
+void steer_one_by_one(int mode, float dt, float weight, Vec3* heading, Vec3* up) {
+  const float k = dt * 1.8f;
+  for (int i = 0; i < SWARM_SIZE; ++i) {
+    const Vec3& p = g_swarm.position[i];
+    Vec3 v{g_swarm.target[i].x - p.x, g_swarm.target[i].y - p.y, g_swarm.target[i].z - p.z};
+    vec3_normalize(v);
+    vec3_blend(v, heading[i], k, heading[i]);
+    vec3_orthogonalize(up[i], heading[i]);
+    const float d = surface_distance(p, mode);
+    Vec3 n;
+    surface_normal(p, mode, n);
+    float closeness = 1.0f - std::fabs(d);
+    if (closeness < 0.0f) closeness = 0.0f;
+    if (closeness > 1.0f) closeness = 1.0f;
+    vec3_blend(n, up[i], closeness * weight, up[i]);
+    vec3_orthogonalize(heading[i], up[i]);
+  }
+}
+
+TEST_F(SwarmTest, SteerMatchesTheAgentByAgentFormBitForBit) {
+  swarm_init();
+  blob_update(0.0f);   // draw the blob coefficients now, so both forms share them
+  static Vec3 heading[SWARM_SIZE], up[SWARM_SIZE];
+  const int modes[] = {2, 1, 0, 2};
+  const float weights[] = {1.0f, 1.0f, 1.0f, 2.5f};
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    swarm_retarget(step % 2, 0.05f, 1.0f);
+    swarm_advance(0.05f);
+    std::memcpy(heading, g_swarm.heading, sizeof(heading));
+    std::memcpy(up, g_swarm.up, sizeof(up));
+    // The reference sees the blobs where swarm_steer's own update will put them.
+    const BlobState blobs_before = g_blobs;
+    blob_update(0.05f);
+    steer_one_by_one(modes[step], 0.05f, weights[step], heading, up);
+    g_blobs = blobs_before;
+    swarm_steer(modes[step], 0.05f, weights[step]);
+    EXPECT_EQ(std::memcmp(heading, g_swarm.heading, sizeof(heading)), 0);
+    EXPECT_EQ(std::memcmp(up, g_swarm.up, sizeof(up)), 0);
+  }
 }
 
 }  // namespace
