@@ -65,10 +65,19 @@ void BM_CloudRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudRebuild)->Unit(benchmark::kMicrosecond);
 
-void BM_InstanceMatrices5000(benchmark::State& state) {
-  show_state_fresh();
-  frames_advance_steady(0, 7800);
-  const ShowFrame f = g_timeline.frame;
+// A frame at 130 s after the script's values and the swarm update, for the parts below.
+const ShowFrame& busy_frame() {
+  static const bool ready = [] {
+    show_state_fresh();
+    frames_advance_steady(0, 7801);
+    return true;
+  }();
+  (void)ready;
+  return g_timeline.frame;
+}
+
+void BM_AgentInstances4000(benchmark::State& state) {
+  const ShowFrame f = busy_frame();
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
   const AgentLook look = agent_look(f);
@@ -79,6 +88,18 @@ void BM_InstanceMatrices5000(benchmark::State& state) {
       agent_instance(i, f, look, camera, instance);
       sink += instance.m[12];
     }
+    benchmark::DoNotOptimize(sink);
+  }
+}
+BENCHMARK(BM_AgentInstances4000)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldInstances1000(benchmark::State& state) {
+  const ShowFrame f = busy_frame();
+  Mat4 camera;
+  scene_camera(f.time, f.camera_distance, camera);
+  Mat4 instance;
+  float sink = 0.0f;
+  for (auto _ : state) {
     for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
       field_instance(j, f.time, camera, instance);
       sink += instance.m[12];
@@ -86,6 +107,6 @@ void BM_InstanceMatrices5000(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
   }
 }
-BENCHMARK(BM_InstanceMatrices5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldInstances1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
