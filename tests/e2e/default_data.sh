@@ -75,6 +75,18 @@ for a in 27 45.3 90 140 170; do check "calm_$a" "$(fig "accent_$a")" "<" 2; done
 # The build as the camera closes in, and the blow-up, are louder than the calm before.
 check build_rise "$(awk -v a="$(fig rms_186.5_189.5)" -v b="$(fig rms_150_155)" 'BEGIN { print a - b }')" ">=" 4
 check blow_up_rise "$(awk -v a="$(fig rms_191_198)" -v b="$(fig rms_120_150)" 'BEGIN { print a - b }')" ">=" 4
+# The show's own decoder (SDL2_mixer) reads the whole piece and puts the beats on the
+# same samples: the start is not delayed by the encoder's padding.
+if "$build/tests/soundtrack_through_mixer" Pellimoor.mp3 mixer.f32 >mixer.txt 2>mixer.log; then
+  "$measure" mixer.f32 --beats 6.5 1.3898540653 120 >mixer_figures.txt
+  mix_fig() { awk -v k="$1" '$1 == k { print $2 }' mixer_figures.txt; }
+  check mixer_duration "$(mix_fig duration)" ">=" 198
+  check mixer_beats_aligned "$(mix_fig beats_aligned)" ">=" "$((beats * 9 / 10))"
+  check mixer_beat_offset_max_ms "$(mix_fig beat_offset_max_ms)" "<=" 30
+else
+  cat mixer.log >&2
+  fail "SDL2_mixer could not play Pellimoor.mp3"
+fi
 # Integrated loudness (EBU R 128) by ffmpeg's own meter.
 lufs=$(ffmpeg -hide_banner -nostats -i Pellimoor.mp3 -af ebur128 -f null - 2>&1 |
   awk '/Integrated loudness/ { getline; print $2 }')
