@@ -16,12 +16,19 @@ extern WindowState g_window;
 // Opens the show window with a GL 3.3 core forward-compatible context and fills the
 // GlEntryTable; returns false on failure (also when nobody could see the window).
 bool window_init(WindowState& state);
+// The same window and context for tools that render where nobody looks: the offscreen
+// driver, asked for by name, at the given drawable size.
+bool window_init_offscreen(WindowState& state, int width, int height);
 // Releases whatever the record holds; safe after a failure at any step.
 void window_end(WindowState& state);
 // Drains the message queue, handling each message; returns true if a quit request was taken.
 bool window_drain_messages();
 // Presents the frame.
 void window_swap(WindowState& state);
+// Posts a quit request: the next message drain retrieves it and ends the show.
+void window_post_quit();
+// Address of a GL entry point by name, for code beyond the GlEntryTable (tests, tools).
+void* window_gl_proc_address(const char* name);
 
 // Millisecond clock, 32-bit, wrapping.
 uint32_t clock_ms();

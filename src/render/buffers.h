@@ -3,6 +3,7 @@
 #include "math/kernel.h"
 
 constexpr int CLOUD_POINTS = 1024;
+constexpr int PICTURE_QUAD_CORNERS = 4;
 
 // The one vertex array and its three dynamic buffers (attribute locations 0, 1, 2).
 struct RenderBuffers {
@@ -17,3 +18,5 @@ extern RenderBuffers g_buffers;
 bool buffers_init();
 // Draws the current point cloud once with the given instance matrix (MainParticle must be current).
 void cloud_draw(const Mat4& instance);
+// Back to the start state (no names); the GL objects themselves are left alone.
+void buffers_reset();

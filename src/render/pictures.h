@@ -7,3 +7,5 @@ extern GLuint PictureTextures[2];
 
 // Loads both pictures from the working directory into mipmapped textures.
 void pictures_init();
+// Back to the start state: no texture names, an empty scratch buffer. GL objects are left alone.
+void pictures_reset();

@@ -7,3 +7,20 @@ extern GLuint Pic;
 
 // Compiles and links both programs; on failure shows its message box and returns false.
 bool shaders_init();
+
+enum ShaderSourceId {
+  SHADER_MAIN_VERTEX,
+  SHADER_MAIN_GEOMETRY,
+  SHADER_MAIN_FRAGMENT,
+  SHADER_PIC_VERTEX,
+  SHADER_PIC_FRAGMENT,
+  SHADER_SOURCE_COUNT,
+};
+// The sources the show compiles.
+extern const char* const ShaderSourcesQuoted[SHADER_SOURCE_COUNT];
+
+// Replaces one source for the next shaders_init: lets a test or tool try another source
+// (a broken one, say) without touching the show's own. shaders_reset undoes it.
+void shaders_replace_source(ShaderSourceId which, const char* source);
+// Back to the start state: the show's own sources, no programs.
+void shaders_reset();

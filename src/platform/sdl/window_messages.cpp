@@ -1,0 +1,65 @@
+#include "platform/sdl/window_messages.h"
+
+#include <GL/gl.h>
+
+#include "platform/platform.h"
+
+static constexpr int ESC_CODE = 27;   // the Esc key code, also the Esc character
+
+WindowMessageAction window_message_action(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return WINDOW_MESSAGE_QUIT;
+    case SDL_KEYDOWN:
+      return event.key.keysym.sym == ESC_CODE ? WINDOW_MESSAGE_POST_QUIT : WINDOW_MESSAGE_DEFAULT;
+    case SDL_TEXTINPUT:
+      // The Esc character typed as text: exactly one character 27.
+      return event.text.text[0] == ESC_CODE && event.text.text[1] == '\0' ? WINDOW_MESSAGE_POST_QUIT
+                                                                         : WINDOW_MESSAGE_DEFAULT;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WINDOW_MESSAGE_POST_QUIT;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return WINDOW_MESSAGE_RESIZE;
+      return WINDOW_MESSAGE_DEFAULT;
+    default:
+      return WINDOW_MESSAGE_DEFAULT;
+  }
+}
+
+// A posted quit request waits here, not in SDL's queue: SDL stops a drain at the events
+// that were queued when it began, and the request must be taken in the drain that posts it.
+static bool quit_posted = false;
+
+void window_post_quit() { quit_posted = true; }
+
+static void window_follow_drawable() {
+  SDL_Window* window = static_cast<SDL_Window*>(g_window.window);
+  if (window == nullptr || g_window.rendering_context == nullptr) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+}
+
+void window_proc(const SDL_Event& event) {
+  switch (window_message_action(event)) {
+    case WINDOW_MESSAGE_POST_QUIT: window_post_quit(); break;
+    case WINDOW_MESSAGE_RESIZE: window_follow_drawable(); break;
+    case WINDOW_MESSAGE_QUIT:
+    case WINDOW_MESSAGE_DEFAULT: break;
+  }
+}
+
+bool window_drain_messages() {
+  // A quit request posted by the messages of this drain (Esc, a close request) is taken
+  // once the queue is empty, in the same drain, as is one from SDL itself.
+  bool quit = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (window_message_action(event) == WINDOW_MESSAGE_QUIT) quit = true;
+    window_proc(event);
+  }
+  if (quit_posted) {
+    quit_posted = false;
+    quit = true;
+  }
+  return quit;
+}

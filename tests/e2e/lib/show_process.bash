@@ -1,0 +1,46 @@
+# Helpers for the e2e scripts that run the show and look at its windows.
+# Source this file; it expects QUENVARRA_BUILD_DIR and a running display.
+
+E2E_FAILED=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILED=1
+}
+
+# Prints the id of the first window whose name matches the pattern, waiting up to the
+# given number of seconds; prints nothing when none appears.
+wait_for_window() {
+  local pattern=$1 seconds=$2 id=""
+  local tries=$((seconds * 10))
+  for _ in $(seq "$tries"); do
+    id=$(xdotool search --name "$pattern" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Waits up to the given seconds for the process (a child of this shell) to end and sets
+# EXIT_STATUS to its exit code, or to "running" when it did not end (it is then killed).
+# Not for use inside $(...): the subshell would not be the process's parent.
+wait_for_exit() {
+  local pid=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    EXIT_STATUS=running
+    return
+  fi
+  wait "$pid"
+  EXIT_STATUS=$?
+}
+
+# Value of one xwininfo field of a window, e.g. "Absolute upper-left X".
+window_field() {
+  xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
+}

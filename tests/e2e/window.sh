@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The show window under a 1920x1080 display: its name, class, place and size, and the
+# two ways the viewer ends the show early (Esc, a close request), each with exit code 0.
+set -u
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+show=$QUENVARRA_BUILD_DIR/quenvarra
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Run 1: the window itself, then Esc.
+"$show" 2>"$work/stderr1" &
+pid=$!
+w=$(wait_for_window '^Quenvarra!$' 30)
+if [ -z "$w" ]; then
+  fail "no window named Quenvarra! appeared"
+  kill "$pid" 2>/dev/null
+  cat "$work/stderr1" >&2
+  exit 1
+fi
+x=$(window_field "$w" "Absolute upper-left X")
+y=$(window_field "$w" "Absolute upper-left Y")
+width=$(window_field "$w" "Width")
+height=$(window_field "$w" "Height")
+[ "$x,$y,$width,$height" = "360,202,1200,675" ] || fail "window at $x,$y size ${width}x$height, wanted 360,202 1200x675"
+xprop -id "$w" WM_NAME | grep -q '= "Quenvarra!"$' || fail "WM_NAME: $(xprop -id "$w" WM_NAME)"
+xprop -id "$w" WM_CLASS | grep -q '"kx_"$' || fail "WM_CLASS: $(xprop -id "$w" WM_CLASS)"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
+xdotool windowfocus --sync "$w"
+xdotool key Escape
+wait_for_exit "$pid" 20
+[ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
+
+# Run 2: a close request from the window manager's side.
+"$show" 2>"$work/stderr2" &
+pid=$!
+w=$(wait_for_window '^Quenvarra!$' 30)
+if [ -z "$w" ]; then
+  fail "no window on the second run"
+  kill "$pid" 2>/dev/null
+  exit 1
+fi
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the show ended before the close request"
+"$QUENVARRA_BUILD_DIR/tests/send_close_request" "$w" || fail "could not send the close request"
+wait_for_exit "$pid" 20
+[ "$EXIT_STATUS" = 0 ] || fail "after the close request: exit status $EXIT_STATUS, wanted 0"
+
+[ "$E2E_FAILED" = 0 ] && echo "window: ok"
+exit "$E2E_FAILED"
