@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
   libpng-dev libegl1 libegl-mesa0
-  xvfb xauth x11-utils xdotool xclip imagemagick
+  xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2 ffmpeg
 )
 

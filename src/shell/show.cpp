@@ -1,27 +1,24 @@
 #include "shell/show.h"
 
-#include <GL/gl.h>
-
+#include "math/random.h"
 #include "platform/platform.h"
 #include "render/buffers.h"
 #include "render/pictures.h"
 #include "render/shaders.h"
+#include "script/frame.h"
 #include "shell/sample_clock.h"
+#include "swarm/swarm.h"
 
 ShowLoop g_show_loop;
 
 void show_loop_reset() { g_show_loop = ShowLoop{}; }
 
 void show_init() {
+  seed_table_fill();
+  swarm_init();
   if (!shaders_init()) return;
   if (!buffers_init()) return;
   pictures_init();
-}
-
-// The frame of one pass: cleared until the show script draws into it.
-static void show_frame(uint32_t position) {
-  (void)position;
-  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 static void show_loop() {
@@ -31,7 +28,7 @@ static void show_loop() {
     // request, and the first one past the end, still render and present their frame.
     const uint32_t position = sample_position(loop.start_time, clock_ms());
     if (window_drain_messages()) loop.stop = true;
-    show_frame(position);
+    frame_render(static_cast<int32_t>(position));   // the clock keeps it below 2^31
     if (sample_position_ends_show(position)) loop.stop = true;
     window_swap(g_window);
     loop.last_position = position;
@@ -49,7 +46,20 @@ int show_main() {
     return 0;
   }
   show_init();
+
+  // Playback starts from the beginning, and the clock origin is read right after, so
+  // picture and sound stay together without the audio position ever being asked for.
+  audio_init();
+  g_show_loop.stream = audio_stream_create("Pellimoor.mp3");
+  audio_channel_play(g_show_loop.stream);
+  audio_start();
   g_show_loop.start_time = clock_ms();
+
   show_loop();
+
+  // Window, context and GL objects go with the process.
+  audio_channel_stop(g_show_loop.stream);
+  audio_stream_free(g_show_loop.stream);
+  audio_free();
   return 0;
 }

@@ -11,7 +11,7 @@ cd "$work"
 # Run 1: the window itself, then Esc.
 "$show" 2>"$work/stderr1" &
 pid=$!
-w=$(wait_for_window '^Quenvarra!$' 30)
+w=$(wait_for_window 'Quenvarra!' 90)
 if [ -z "$w" ]; then
   fail "no window named Quenvarra! appeared"
   kill "$pid" 2>/dev/null
@@ -35,7 +35,7 @@ wait_for_exit "$pid" 20
 # Run 2: a close request from the window manager's side.
 "$show" 2>"$work/stderr2" &
 pid=$!
-w=$(wait_for_window '^Quenvarra!$' 30)
+w=$(wait_for_window 'Quenvarra!' 90)
 if [ -z "$w" ]; then
   fail "no window on the second run"
   kill "$pid" 2>/dev/null

@@ -8,13 +8,20 @@ fail() {
   E2E_FAILED=1
 }
 
-# Prints the id of the first window whose name matches the pattern, waiting up to the
-# given number of seconds; prints nothing when none appears.
+# Prints the id of the first top-level window with exactly this name, or nothing.
+# (xwininfo, not xdotool: xdotool does not see names stored as UTF-8, as SDL's message
+# box stores its caption.)
+find_window() {
+  xwininfo -root -children 2>/dev/null |
+    awk -v name="\"$1\":" 'index($0, name) { for (i = 1; i <= NF; i++) if ($i ~ /^0x/) { print $i; exit } }'
+}
+
+# Prints the id of the first window with exactly this name, waiting up to the given
+# number of seconds; prints nothing when none appears.
 wait_for_window() {
-  local pattern=$1 seconds=$2 id=""
-  local tries=$((seconds * 10))
-  for _ in $(seq "$tries"); do
-    id=$(xdotool search --name "$pattern" 2>/dev/null | head -1)
+  local name=$1 seconds=$2 id=""
+  for _ in $(seq $((seconds * 10))); do
+    id=$(find_window "$name")
     [ -n "$id" ] && break
     sleep 0.1
   done

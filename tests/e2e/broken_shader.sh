@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A shader that fails to compile: its log appears in a message box captioned
+# "fPic shader error", owned by the show window and also written to stderr; once it is
+# dismissed the show starts and runs until Esc, exit code 0.
+set -u
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$QUENVARRA_BUILD_DIR/tests/show_with_broken_shader" 2>"$work/stderr" &
+pid=$!
+box=$(wait_for_window 'fPic shader error' 60)
+if [ -z "$box" ]; then
+  fail "no message box captioned fPic shader error"
+  kill "$pid" 2>/dev/null
+  cat "$work/stderr" >&2
+  exit 1
+fi
+show=$(wait_for_window 'Quenvarra!' 5)
+[ -n "$show" ] || fail "no show window behind the message box"
+grep -q '^fPic shader error: .*undeclared_colour' "$work/stderr" ||
+  fail "stderr lacks the caption and the compile log: $(cat "$work/stderr")"
+transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$show" ] && [ "$((transient))" = "$((show))" ] || fail "the box is not owned by the show window ($transient vs $show)"
+
+# The box holds the show back until it is dismissed.
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended while its message box was up"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 100); do
+  [ -z "$(find_window 'fPic shader error')" ] && break
+  sleep 0.1
+done
+[ -z "$(find_window 'fPic shader error')" ] || fail "Return did not dismiss the box"
+
+# The show runs on.
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the show did not run after the box"
+xdotool windowfocus --sync "$show"
+xdotool key Escape
+wait_for_exit "$pid" 60
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
+
+[ "$E2E_FAILED" = 0 ] && echo "broken shader: ok"
+exit "$E2E_FAILED"
