@@ -2,6 +2,9 @@
 # MIDI input on the JACK dummy server: every source port present is opened, up to the
 # limit given; every short message arrives packed as status | data1 << 8 | data2 << 16,
 # clock and active sensing included; nothing arrives once the ports are closed.
+# A JACK server without realtime scheduling drops the MIDI of a cycle in which a client
+# was starved of CPU, so every message is sent three times and the kinds received are
+# compared, not their number.
 set -uo pipefail
 : "${QUENVARRA_BUILD_DIR:?}" "${JACK_DEFAULT_SERVER:?}"
 SENDER=$QUENVARRA_BUILD_DIR/tests/midi_sender
@@ -9,6 +12,8 @@ PORTS=$QUENVARRA_BUILD_DIR/tests/midi_ports
 WORK=$(mktemp -d /tmp/quenvarra-midi.XXXXXX)
 PIDS=()
 cleanup() {
+  exec 5>&- 6>&- 7>&- 8>&-  # the sources end at the end of their input
+  sleep 0.5
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   rm -rf "$WORK"
 }
@@ -25,10 +30,12 @@ await_line() {
   return 1
 }
 
-# Three sources m1..m3, fed through fifos on descriptors 5..7.
+# Three sources m1..m3 (JACK clients named after this run), fed through fifos on
+# descriptors 5..7.
+TAG=p$$
 for n in 1 2 3; do
   mkfifo "$WORK/m$n.in"
-  "$SENDER" "m$n" <"$WORK/m$n.in" >"$WORK/m$n.log" 2>&1 &
+  "$SENDER" "${TAG}m$n" <"$WORK/m$n.in" >"$WORK/m$n.log" 2>&1 &
   PIDS+=($!)
 done
 exec 5>"$WORK/m1.in" 6>"$WORK/m2.in" 7>"$WORK/m3.in"
@@ -48,18 +55,21 @@ stop_ports() {
   wait "$PORTS_PID"
 }
 connected_sources() {
-  jack_lsp -c 2>/dev/null | awk '/^m[0-9]:out$/ { port = $0; next } /^ / && port != "" { seen[port] = 1 } /^[^ ]/ { port = "" }
+  jack_lsp -c 2>/dev/null | awk -v tag="$TAG" '$0 ~ "^" tag "m[0-9]:out$" { port = $0; next } /^ / && port != "" { seen[port] = 1 } /^[^ ]/ { port = "" }
     END { n = 0; for (p in seen) n++; print n }'
 }
 
 # 1. A limit of 2 with three sources present: two ports opened, two sources connected.
 start_ports 2
 opened=$(await_line "$WORK/ports.out" '^opened ' | awk '{print $2}')
-sleep 0.3
-connections=$(connected_sources)
+for _ in $(seq 30); do
+  connections=$(connected_sources)
+  [ "$connections" = 2 ] && break
+  sleep 0.1
+done
 echo "limit 2: opened $opened, sources connected $connections"
 [ "$opened" = 2 ] || fail "limit 2 opened ${opened:-nothing}"
-[ "$connections" = 2 ] || fail "limit 2 connected $connections sources"
+[ "$connections" = 2 ] || { fail "limit 2 connected $connections sources"; jack_lsp -c; cat "$WORK/ports.err"; }
 stop_ports
 [ "$(connected_sources)" = 0 ] || fail "sources still connected after the ports closed"
 
@@ -69,13 +79,15 @@ opened=$(await_line "$WORK/ports.out" '^opened ' | awk '{print $2}')
 echo "limit 32: opened $opened"
 [ "$opened" = 3 ] || fail "limit 32 opened ${opened:-nothing} of 3"
 sleep 0.3
-echo "b0 01 01" >&5   # control change
-printf 'f8\nfe\n' >&6  # clock, active sensing
-printf 'c0 05\n90 3c 64\n' >&7  # program change (two bytes), note-on
-sleep 1
+thrice() { for _ in 1 2 3; do printf '%s\n' "$@"; done; }
+thrice "b0 01 01" >&5          # control change
+thrice f8 fe >&6               # clock, active sensing
+thrice "c0 05" "90 3c 64" >&7  # program change (two bytes), note-on
+sleep 1.5
 echo report >&8
 await_line "$WORK/ports.out" '^count ' >/dev/null
-got=$(grep '^msg ' "$WORK/ports.out" | awk '{print $2}' | sort | tr '\n' ' ')
+before=$(grep '^count ' "$WORK/ports.out" | tail -1 | awk '{print $2}')
+got=$(grep '^msg ' "$WORK/ports.out" | awk '{print $2}' | sort -u | tr '\n' ' ')
 expected=$(printf '%s\n' 0101b0 0000f8 0000fe 0005c0 643c90 | sort | tr '\n' ' ')
 echo "received: $got"
 [ "$got" = "$expected" ] || fail "received [$got], expected [$expected]"
@@ -83,12 +95,12 @@ echo "received: $got"
 # 3. After closing, nothing more arrives.
 echo close >&8
 await_line "$WORK/ports.out" '^closed$' >/dev/null || fail "close did not return"
-echo "b0 02 02" >&5
+thrice "b0 02 02" >&5
 sleep 0.5
 echo report >&8
 for _ in $(seq 100); do [ "$(grep -c '^count ' "$WORK/ports.out")" -ge 2 ] && break; sleep 0.1; done
 count=$(grep '^count ' "$WORK/ports.out" | tail -1 | awk '{print $2}')
-[ "$count" = 5 ] || fail "$count messages after closing, expected the 5 from before"
+[ "$count" = "$before" ] || fail "$count messages after closing, $before before"
 stop_ports
 
 [ "$failures" = 0 ] && echo "midi_ports: all passed"

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    out.closePort();
   } catch (const RtMidiError& error) {
     std::fprintf(stderr, "midi_sender: %s\n", error.getMessage().c_str());
     return 1;
