@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libpng-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
   libpng-dev libegl1 libegl-mesa0
   xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
