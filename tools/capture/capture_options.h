@@ -27,8 +27,9 @@ struct CaptureOptions {
 };
 
 // Moments of the default contact sheet: the swarm forming, the surfaces and patterns of
-// each section, the bunny at its widest, the camera closing in, the title strips and the
-// final blow-up.
+// each section, the bunny at its widest, the camera closing in, the start of the final
+// blow-up with the first title strip, and both strips. After about 192 s the blown-up
+// swarm has left the picture, so no later moment is worth a thumbnail.
 extern const std::vector<double> CAPTURE_DEFAULT_MOMENTS;
 
 // Parses argv (argv[0] is the program). On failure returns false with a one-line message

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The capture's command line: help, refused arguments, a missing encoder or soundtrack.
+# None of these may start rendering.
+source "$(dirname "$0")/capture_support/common.sh"
+
+out=$(capture --help); status=$?
+check "--help exits 0" [ $status -eq 0 ]
+check "--help prints the usage" grep -q "^Usage: quenvarra-capture" <<<"$out"
+
+# Refused arguments: status 2, the reason, and a pointer to --help.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  err=$(capture $args 2>&1 >/dev/null); status=$?
+  if [ $status -eq 2 ] && grep -qF -- "$expected" <<<"$err" && grep -qF -- "--help" <<<"$err"; then
+    pass "refused: $args"
+  else
+    fail "refused: $args (status $status): $err"
+  fi
+done <<'CASES'
+|choose an output
+--png a --size 320|bad value for --size
+--mp4 a.mp4 --size 321x180|even width and height
+--png a --to 999999|ends with frame 11881
+--png a --from 10 --to 3|empty frame range
+--sheet s.png --at 250|after the end of the show
+--png a --bogus|unknown option --bogus
+CASES
+
+# No encoder on PATH: a clear message before any frame is drawn.
+mkdir -p "$WORK/empty-path" "$WORK/data"
+err=$(PATH=$WORK/empty-path capture --mp4 "$WORK/x.mp4" --no-audio --to 2 --size 64x36 2>&1); status=$?
+check "missing ffmpeg fails with status 1" [ $status -eq 1 ]
+check "missing ffmpeg is named" grep -q "'ffmpeg' not found" <<<"$err"
+check "missing ffmpeg draws nothing" bash -c '! grep -q "drew" <<<"$1"' _ "$err"
+check "missing ffmpeg leaves no file" [ ! -e "$WORK/x.mp4" ]
+
+err=$(capture --mp4 "$WORK/y.mp4" --ffmpeg "$WORK/empty-path/ffmpeg" --to 2 2>&1); status=$?
+check "--ffmpeg to a missing program is refused" [ $status -eq 1 ]
+grep -q "not found" <<<"$err" || fail "missing --ffmpeg message: $err"
+
+# No soundtrack: the default one missing from the data folder, or a given one missing.
+err=$(capture --mp4 "$WORK/z.mp4" --data "$WORK/data" --to 2 --size 64x36 2>&1); status=$?
+check "missing default soundtrack fails" [ $status -eq 1 ]
+check "missing default soundtrack names the file and the way out" \
+  grep -q "Pellimoor.mp3 not found in $WORK/data.*--no-audio" <<<"$err"
+err=$(capture --mp4 "$WORK/z.mp4" --audio "$WORK/none.mp3" --to 2 --size 64x36 2>&1); status=$?
+check "missing --audio file fails" [ $status -eq 1 ]
+check "missing --audio file is named" grep -qF "$WORK/none.mp3 not found" <<<"$err"
+
+err=$(capture --png "$WORK/f" --data "$WORK/no-such-folder" --to 0 2>&1); status=$?
+check "missing data folder fails" [ $status -eq 1 ]
+check "missing data folder is named" grep -q "cannot enter the data folder" <<<"$err"
+
+# The progress bar shows on a terminal only: frames, frame rate and time left.
+cmd=$(printf '%q ' "$CAPTURE" --png "$WORK/tty" --size 64x36 --to 2)
+tty_out=$(env -u DISPLAY -u WAYLAND_DISPLAY script -qec "$cmd" /dev/null </dev/null 2>&1)
+check "progress bar on a terminal" grep -q 'rendering \[#*-*\] 100%  3/3 frames  [0-9.]* fps  0:00 left' <<<"$tty_out"
+capture --png "$WORK/notty" --size 64x36 --to 2 2>"$WORK/notty.err" >/dev/null
+check "no progress bar when stderr is a file" bash -c '! grep -q "rendering \[" "$1"' _ "$WORK/notty.err"
+check "a summary instead" grep -q "drew 3 frames at 64x36" "$WORK/notty.err"
+finish

@@ -1,0 +1,20 @@
+// quenvarra-capture: renders the show offscreen into PNG frames, an MP4 or a contact sheet.
+#include <cstdio>
+#include <string>
+
+#include "capture_options.h"
+#include "capture_run.h"
+
+int main(int argc, char** argv) {
+  CaptureOptions options;
+  std::string error;
+  if (!capture_options_parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "quenvarra-capture: %s\nTry 'quenvarra-capture --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(capture_usage().c_str(), stdout);
+    return 0;
+  }
+  return capture_run(options);
+}

@@ -1,0 +1,289 @@
+#include "capture_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contact_sheet.h"
+#include "frame_clock.h"
+#include "offscreen_show.h"
+#include "png_file.h"
+#include "progress_bar.h"
+#include "stop_request.h"
+#include "video_encoder.h"
+
+namespace {
+
+const char* const PROGRAM = "quenvarra-capture";
+// The pictures the show loads; the soundtrack matters to the video alone and is checked there.
+const char* const SHOW_PICTURES[] = {"bunny.tga", "TEX.tga"};
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+  return 1;
+}
+
+std::string absolute_path(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+std::string working_directory() {
+  std::error_code ignored;
+  return std::filesystem::current_path(ignored).string();
+}
+
+bool file_exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+// Where the frames go and how the run is counted; one per run.
+struct CaptureCounts {
+  int64_t skipped = 0;
+  double skip_seconds = 0.0;
+  int64_t drawn = 0;
+  double draw_seconds = 0.0;
+};
+
+// Simulates frames [from, to) without drawing, showing progress on long stretches.
+bool advance_frames(int64_t from, int64_t to, int fps, ProgressBar& bar, CaptureCounts& counts) {
+  if (from >= to) return true;
+  progress_phase(bar);
+  const double start = progress_now();
+  for (int64_t i = from; i < to; ++i) {
+    if (stop_request_signal() != 0) return false;
+    offscreen_show_advance(frame_raw_position(i, fps));
+    if ((i & 63) == 0) progress_update(bar, "skipping ", i - from, to - from, false);
+  }
+  progress_update(bar, "skipping ", to - from, to - from, true);
+  counts.skipped += to - from;
+  counts.skip_seconds += progress_now() - start;
+  return true;
+}
+
+void print_summary(const CaptureOptions& o, const CaptureCounts& c, const std::string& where) {
+  if (o.quiet) return;
+  if (c.skipped > 0)
+    std::fprintf(stderr, "%s: simulated %lld frames without drawing in %.2f s (%.3f ms per frame)\n",
+                 PROGRAM, static_cast<long long>(c.skipped), c.skip_seconds,
+                 1000.0 * c.skip_seconds / static_cast<double>(c.skipped));
+  if (c.drawn > 0)
+    std::fprintf(stderr, "%s: drew %lld frames at %dx%d in %.2f s (%.2f fps) -> %s\n", PROGRAM,
+                 static_cast<long long>(c.drawn), o.width, o.height, c.draw_seconds,
+                 static_cast<double>(c.drawn) / std::max(c.draw_seconds, 1e-9), where.c_str());
+}
+
+int interrupted_status(const std::string& what) {
+  const int signal_number = stop_request_signal();
+  std::fprintf(stderr, "%s: stopped by signal %d; %s\n", PROGRAM, signal_number, what.c_str());
+  return 128 + signal_number;
+}
+
+struct FrameBuffers {
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> row;
+  RgbImage image;
+};
+
+void frame_buffers_make(FrameBuffers& b, int width, int height) {
+  b.pixels.assign(static_cast<size_t>(width) * height * 3, 0);
+  b.row.assign(static_cast<size_t>(width) * 3, 0);
+  b.image = RgbImage{b.pixels.data(), width, height};
+}
+
+std::string frame_file_name(const std::string& dir, int64_t frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+  return dir + "/" + name;
+}
+
+int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
+  std::error_code made;
+  std::filesystem::create_directories(o.output_path, made);
+  if (made) return fail("cannot create the folder " + o.output_path + ": " + made.message());
+
+  CaptureCounts counts;
+  if (!advance_frames(0, o.first_frame, o.fps, bar, counts))
+    return interrupted_status("no frame was written");
+  FrameBuffers frame;
+  frame_buffers_make(frame, o.width, o.height);
+  const int64_t total = o.last_frame - o.first_frame + 1;
+  progress_phase(bar);
+  const double start = progress_now();
+  for (int64_t i = o.first_frame; i <= o.last_frame; ++i) {
+    if (stop_request_signal() != 0) break;
+    offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
+    std::string error;
+    if (!png_write_rgb(frame_file_name(o.output_path, i), frame.pixels.data(), o.width, o.height, error)) {
+      progress_end(bar);
+      return fail(error);
+    }
+    ++counts.drawn;
+    counts.draw_seconds = progress_now() - start;
+    progress_update(bar, "rendering", counts.drawn, total, counts.drawn == total);
+  }
+  progress_end(bar);
+  print_summary(o, counts, o.output_path);
+  if (counts.drawn < total) {
+    return interrupted_status(counts.drawn == 0 ? std::string("no frame was written")
+                                                : "frames " + std::to_string(o.first_frame) + " to " +
+                                                      std::to_string(o.first_frame + counts.drawn - 1) +
+                                                      " are in " + o.output_path);
+  }
+  return 0;
+}
+
+int capture_video(const CaptureOptions& o, ProgressBar& bar) {
+  CaptureCounts counts;
+  if (!advance_frames(0, o.first_frame, o.fps, bar, counts))
+    return interrupted_status("no video was written");
+
+  VideoSettings settings;
+  settings.ffmpeg = o.ffmpeg;
+  settings.output = o.output_path;
+  settings.width = o.width;
+  settings.height = o.height;
+  settings.fps = o.fps;
+  settings.audio = o.audio_path;
+  // The sound under frame i starts at i / fps seconds: the show's clock and the
+  // soundtrack's start together.
+  settings.audio_start = static_cast<double>(o.first_frame) / o.fps;
+  settings.audio_duration = static_cast<double>(o.last_frame - o.first_frame + 1) / o.fps;
+  settings.crf = o.crf;
+  VideoEncoder encoder;
+  std::string error;
+  if (!video_open(encoder, settings, error)) return fail(error);
+
+  FrameBuffers frame;
+  frame_buffers_make(frame, o.width, o.height);
+  const int64_t total = o.last_frame - o.first_frame + 1;
+  progress_phase(bar);
+  const double start = progress_now();
+  bool sent = true;
+  for (int64_t i = o.first_frame; i <= o.last_frame; ++i) {
+    if (stop_request_signal() != 0) break;
+    offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
+    if (!video_write_frame(encoder, frame.pixels.data(), frame.pixels.size(), error)) {
+      sent = false;
+      break;
+    }
+    ++counts.drawn;
+    counts.draw_seconds = progress_now() - start;
+    progress_update(bar, "rendering", counts.drawn, total, counts.drawn == total);
+  }
+  progress_end(bar);
+  std::string close_error;
+  const bool finished = video_close(encoder, close_error);
+  if (sent && counts.drawn == 0) {
+    // Stopped before the first frame: a video without pictures is no use to anyone.
+    std::error_code ignored;
+    std::filesystem::remove(o.output_path, ignored);
+    return interrupted_status("no video was written");
+  }
+  if (!sent) return fail(error + (finished ? "" : " (" + close_error + ")"));
+  if (!finished) return fail(close_error);
+  print_summary(o, counts, o.output_path);
+  if (counts.drawn < total) {
+    return interrupted_status(counts.drawn == 0
+                                  ? "the video has no frame"
+                                  : o.output_path + " holds frames " + std::to_string(o.first_frame) +
+                                        " to " + std::to_string(o.first_frame + counts.drawn - 1));
+  }
+  return 0;
+}
+
+int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
+  const int count = static_cast<int>(o.moments.size());
+  const SheetLayout layout = sheet_layout(count, o.columns, o.width, o.height, o.thumb_width);
+  std::vector<uint8_t> sheet_pixels(static_cast<size_t>(layout.width) * layout.height * 3);
+  std::vector<uint8_t> thumb_pixels(static_cast<size_t>(layout.thumb_width) * layout.thumb_height * 3);
+  RgbImage sheet{sheet_pixels.data(), layout.width, layout.height};
+  RgbImage thumb{thumb_pixels.data(), layout.thumb_width, layout.thumb_height};
+  sheet_clear(sheet);
+
+  // The show only runs forwards: visit the moments in time order, place them in sheet order.
+  std::vector<int> order(static_cast<size_t>(count));
+  std::vector<int64_t> frames(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    order[static_cast<size_t>(k)] = k;
+    frames[static_cast<size_t>(k)] = frame_nearest_time(o.moments[static_cast<size_t>(k)], o.fps);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return frames[static_cast<size_t>(a)] < frames[static_cast<size_t>(b)]; });
+
+  FrameBuffers frame;
+  frame_buffers_make(frame, o.width, o.height);
+  CaptureCounts counts;
+  int64_t next = 0;  // first frame not yet given to the show
+  for (int k : order) {
+    const int64_t target = frames[static_cast<size_t>(k)];
+    if (target >= next) {
+      if (!advance_frames(next, target, o.fps, bar, counts)) break;
+      const double start = progress_now();
+      offscreen_show_render(frame_raw_position(target, o.fps), frame.image, frame.row.data());
+      counts.draw_seconds += progress_now() - start;
+      ++counts.drawn;
+      next = target + 1;
+    }
+    // A moment repeated (or two times on one frame) reuses the frame just drawn.
+    sheet_place(sheet, layout, k, frame.image, thumb, frame_seconds(target, o.fps));
+  }
+  progress_end(bar);
+  if (stop_request_signal() != 0) return interrupted_status("no contact sheet was written");
+  std::string error;
+  if (!png_write_rgb(o.output_path, sheet_pixels.data(), layout.width, layout.height, error))
+    return fail(error);
+  print_summary(o, counts, o.output_path);
+  return 0;
+}
+
+}  // namespace
+
+int capture_run(const CaptureOptions& given) {
+  CaptureOptions o = given;
+  // Paths the user typed are relative to where they are, not to the data folder.
+  o.output_path = absolute_path(o.output_path);
+  if (o.audio_given) o.audio_path = absolute_path(o.audio_path);
+
+  if (o.output == CaptureOutput::video) {
+    // Before any rendering: a missing encoder should not cost a long skip first.
+    if (video_find_program(o.ffmpeg).empty())
+      return fail("encoder '" + o.ffmpeg +
+                  "' not found: install ffmpeg (apt-get install ffmpeg), give its path with "
+                  "--ffmpeg, or write PNG frames with --png");
+  }
+  if (!o.data_dir.empty() && chdir(o.data_dir.c_str()) != 0)
+    return fail("cannot enter the data folder " + o.data_dir + ": " + std::strerror(errno));
+  if (o.output == CaptureOutput::video && !o.audio_path.empty() && !file_exists(o.audio_path)) {
+    return fail("soundtrack " + o.audio_path + " not found" +
+                (o.audio_given ? std::string() : " in " + working_directory()) +
+                ": give one with --audio FILE or leave the sound out with --no-audio");
+  }
+  for (const char* name : SHOW_PICTURES) {
+    if (!file_exists(name) && !o.quiet)
+      std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n", PROGRAM,
+                   name, working_directory().c_str());
+  }
+
+  stop_request_install();
+  std::string error;
+  if (!offscreen_show_open(o.width, o.height, error)) return fail(error);
+
+  ProgressBar bar;
+  progress_begin(bar, o.quiet);
+  switch (o.output) {
+    case CaptureOutput::png_frames: return capture_png_frames(o, bar);
+    case CaptureOutput::video: return capture_video(o, bar);
+    case CaptureOutput::contact_sheet: return capture_contact_sheet(o, bar);
+    case CaptureOutput::none: break;
+  }
+  return fail("no output chosen");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The show's own code, running in an offscreen GL context of a chosen size: frames are
+// drawn on demand at given raw positions and read back, or only simulated.
+#include <cstdint>
+#include <string>
+
+#include "image_ops.h"
+
+// Starts SDL's offscreen video driver (no display server needed), opens the show's GL
+// context at width x height and runs the show's set-up with the working directory's data.
+bool offscreen_show_open(int width, int height, std::string& error);
+// Moves the show's clock, script and swarm to the raw position without drawing.
+void offscreen_show_advance(int32_t raw);
+// Draws the frame of the raw position and reads it back into out (top row first).
+// row_scratch holds at least one row of out.
+void offscreen_show_render(int32_t raw, RgbImage out, uint8_t* row_scratch);
