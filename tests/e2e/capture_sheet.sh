@@ -3,9 +3,9 @@
 # options say, with the pictures of the show at their moments.
 source "$(dirname "$0")/capture_support/common.sh"
 
-DATA=$BUILD/data
+DATA=$(show_data) || exit 1
 for f in Pellimoor.mp3 bunny.tga TEX.tga; do
-  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f: build the data target first"; exit 1; }
+  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f"; exit 1; }
 done
 mkdir -p "$WORK/no-pictures"
 

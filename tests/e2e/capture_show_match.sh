@@ -5,9 +5,9 @@
 source "$(dirname "$0")/capture_support/common.sh"
 
 [ -n "${DISPLAY:-}" ] || { echo "needs the display of scripts/services.sh"; exit 1; }
-DATA=$BUILD/data
+DATA=$(show_data) || exit 1
 for f in bunny.tga TEX.tga; do
-  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f: build the data target first"; exit 1; }
+  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f"; exit 1; }
 done
 DRIVER=$BUILD/tests/capture_show_frames
 [ -x "$DRIVER" ] || { echo "missing $DRIVER"; exit 1; }

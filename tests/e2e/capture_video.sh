@@ -43,7 +43,9 @@ for sig in INT TERM; do
   env -u DISPLAY -u WAYLAND_DISPLAY "$CAPTURE" --mp4 "$out" --data "$WORK/data" --size 320x180 \
     --from 60 --to 479 2>"$WORK/stderr-$sig" &
   pid=$!
-  sleep 6
+  # ffmpeg writes the file once the first frame reaches it; give it a few more.
+  wait_until "[ -s '$out' ]" || fail "no output appeared"
+  sleep 2
   kill -s "$sig" "$pid"
   wait "$pid"; status=$?
   expected=$((128 + $(kill -l "$sig")))
@@ -62,7 +64,7 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY "$CAPTURE" --png "$WORK/stopped-png" --size 320x180 --to 600 \
   2>"$WORK/stderr-png" &
 pid=$!
-sleep 6
+wait_until "[ -e '$WORK/stopped-png/frame_000001.png' ]" || fail "no frame appeared"
 kill -TERM "$pid"
 wait "$pid"; status=$?
 check "stopped PNG capture gives status 143 (got $status)" [ "$status" -eq 143 ]

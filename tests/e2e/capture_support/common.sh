@@ -33,3 +33,13 @@ make_tone() {  # make_tone FILE SECONDS
 max_volume() {
   ffmpeg -v info -i "$1" -vn -af volumedetect -f null - 2>&1 | sed -n 's/.*max_volume: \(.*\) dB.*/\1/p'
 }
+# The show's default data folder, made by the build's data target when it is missing.
+show_data() {
+  cmake --build "$BUILD" --target data >/dev/null || { echo "cannot make the default data" >&2; return 1; }
+  echo "$BUILD/data"
+}
+# Waits up to 300 s for a shell test to hold, so a signal lands once work is under way.
+wait_until() {
+  for _ in $(seq 3000); do eval "$1" && return 0; sleep 0.1; done
+  return 1
+}
