@@ -54,16 +54,17 @@ struct CaptureCounts {
 };
 
 // Simulates frames [from, to) without drawing, showing progress on long stretches.
-bool advance_frames(int64_t from, int64_t to, int fps, ProgressBar& bar, CaptureCounts& counts) {
+bool advance_frames(int64_t from, int64_t to, int fps, const char* label, ProgressBar& bar,
+                    CaptureCounts& counts) {
   if (from >= to) return true;
   progress_phase(bar);
   const double start = progress_now();
   for (int64_t i = from; i < to; ++i) {
     if (stop_request_signal() != 0) return false;
     offscreen_show_advance(frame_raw_position(i, fps));
-    if ((i & 63) == 0) progress_update(bar, "skipping ", i - from, to - from, false);
+    if ((i & 63) == 0) progress_update(bar, label, i - from, to - from, false);
   }
-  progress_update(bar, "skipping ", to - from, to - from, true);
+  progress_update(bar, label, to - from, to - from, true);
   counts.skipped += to - from;
   counts.skip_seconds += progress_now() - start;
   return true;
@@ -111,7 +112,7 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
   if (made) return fail("cannot create the folder " + o.output_path + ": " + made.message());
 
   CaptureCounts counts;
-  if (!advance_frames(0, o.first_frame, o.fps, bar, counts))
+  if (!advance_frames(0, o.first_frame, o.fps, "skipping to the range", bar, counts))
     return interrupted_status("no frame was written");
   FrameBuffers frame;
   frame_buffers_make(frame, o.width, o.height);
@@ -143,7 +144,7 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
 
 int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   CaptureCounts counts;
-  if (!advance_frames(0, o.first_frame, o.fps, bar, counts))
+  if (!advance_frames(0, o.first_frame, o.fps, "skipping to the range", bar, counts))
     return interrupted_status("no video was written");
 
   VideoSettings settings;
@@ -223,10 +224,13 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
   frame_buffers_make(frame, o.width, o.height);
   CaptureCounts counts;
   int64_t next = 0;  // first frame not yet given to the show
+  int placed = 0;
   for (int k : order) {
     const int64_t target = frames[static_cast<size_t>(k)];
     if (target >= next) {
-      if (!advance_frames(next, target, o.fps, bar, counts)) break;
+      char label[48];
+      std::snprintf(label, sizeof label, "moment %d of %d: skipping", placed + 1, count);
+      if (!advance_frames(next, target, o.fps, label, bar, counts)) break;
       const double start = progress_now();
       offscreen_show_render(frame_raw_position(target, o.fps), frame.image, frame.row.data());
       counts.draw_seconds += progress_now() - start;
@@ -235,6 +239,7 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
     }
     // A moment repeated (or two times on one frame) reuses the frame just drawn.
     sheet_place(sheet, layout, k, frame.image, thumb, frame_seconds(target, o.fps));
+    ++placed;
   }
   progress_end(bar);
   if (stop_request_signal() != 0) return interrupted_status("no contact sheet was written");
