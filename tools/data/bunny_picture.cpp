@@ -57,8 +57,8 @@ RgbaImage bunny_draw() {
     RgbaImage image(kSize, kSize);
     const float pixel = 2.0f / static_cast<float>(kSize);
     const float edge = 2.5f * pixel;
-    const Colour fur{1.0f, 0.95f, 0.88f};
-    const Colour shade{0.78f, 0.70f, 0.78f};
+    const Colour fur{0.9f, 0.85f, 0.78f};
+    const Colour shade{0.6f, 0.52f, 0.62f};
     const Colour glow{1.0f, 0.82f, 0.62f};
     const Colour pink{1.0f, 0.62f, 0.72f};
     const Colour eye_colour{0.06f, 0.04f, 0.08f};
