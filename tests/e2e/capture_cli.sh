@@ -47,6 +47,15 @@ err=$(capture --mp4 "$WORK/z.mp4" --audio "$WORK/none.mp3" --to 2 --size 64x36 2
 check "missing --audio file fails" [ $status -eq 1 ]
 check "missing --audio file is named" grep -qF "$WORK/none.mp3 not found" <<<"$err"
 
+# An output file in a folder that is not there: refused before any rendering.
+for args in "--mp4 $WORK/no-such-folder/out.mp4 --no-audio" "--sheet $WORK/no-such-folder/out.png"; do
+  # shellcheck disable=SC2086
+  err=$(capture $args 2>&1); status=$?
+  check "${args%% *} into a missing folder fails (status $status)" [ $status -eq 1 ]
+  check "${args%% *} names the missing folder" grep -q "folder $WORK/no-such-folder for .* does not exist" <<<"$err"
+  check "${args%% *} draws nothing" bash -c '! grep -q "drew" <<<"$1"' _ "$err"
+done
+
 err=$(capture --png "$WORK/f" --data "$WORK/no-such-folder" --to 0 2>&1); status=$?
 check "missing data folder fails" [ $status -eq 1 ]
 check "missing data folder is named" grep -q "cannot enter the data folder" <<<"$err"

@@ -258,6 +258,13 @@ int capture_run(const CaptureOptions& given) {
   o.output_path = absolute_path(o.output_path);
   if (o.audio_given) o.audio_path = absolute_path(o.audio_path);
 
+  if (o.output != CaptureOutput::png_frames) {
+    // Found out now rather than after minutes of rendering.
+    const std::filesystem::path folder = std::filesystem::path(o.output_path).parent_path();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored))
+      return fail("the folder " + folder.string() + " for " + o.output_path + " does not exist");
+  }
   if (o.output == CaptureOutput::video) {
     // Before any rendering: a missing encoder should not cost a long skip first.
     if (video_find_program(o.ffmpeg).empty())
