@@ -177,6 +177,11 @@ TEST_F(ScriptFrames, BunnyAtItsWidestCoversTheCentredRectangleOnly) {
 }
 
 TEST_F(ScriptFrames, FrameSetsAdditiveBlendingTheParticleProgramAndTheTime) {
+  // The first frame draws no agent (agent_count 0) but the whole cloud field.
+  show_state_fresh();
+  frame_render(0);
+  EXPECT_GT(byte_sum(read_frame()), 0u);
+
   show_state_fresh();
   glEnable(GL_CULL_FACE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);

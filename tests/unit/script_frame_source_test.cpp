@@ -8,6 +8,7 @@
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "script/timeline.h"
+#include "swarm/patterns.h"
 #include "swarm/swarm.h"
 
 namespace {
@@ -55,6 +56,37 @@ TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
   show_state_fresh();
   for (int i = 0; i < 240; ++i) frame_advance(steady_raw_position(i) + 441);
   EXPECT_NE(swarm_bytes(), after_one_run);
+}
+
+TEST(FrameSource, ScriptDrivesTheSwarmInItsOrderWithTheFramesValues) {
+  // The same three swarm calls made by hand, in the scripted order, with the frame's values.
+  const int32_t positions[] = {20000, 20735, 21470, 21470, 21300};   // a stall and a swing back
+  show_state_fresh();
+  for (int32_t p : positions) show_advance(p);
+  const std::vector<uint8_t> scripted = swarm_bytes();
+
+  show_state_fresh();
+  int32_t previous = 0;
+  for (int32_t p : positions) {
+    const ShowFrame f = show_frame_at(p, previous);
+    previous = p;
+    swarm_retarget(f.target_mode, f.dt, f.pulse);
+    swarm_steer(f.surface_mode, f.dt, 1.0f);
+    swarm_advance(f.dt);
+  }
+  EXPECT_EQ(swarm_bytes(), scripted);
+
+  // Steering before retargeting gives another swarm, so the comparison above can fail.
+  show_state_fresh();
+  previous = 0;
+  for (int32_t p : positions) {
+    const ShowFrame f = show_frame_at(p, previous);
+    previous = p;
+    swarm_steer(f.surface_mode, f.dt, 1.0f);
+    swarm_retarget(f.target_mode, f.dt, f.pulse);
+    swarm_advance(f.dt);
+  }
+  EXPECT_NE(swarm_bytes(), scripted);
 }
 
 }  // namespace
