@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The soundtrack on the PulseAudio null sink: a 440 Hz "Pellimoor.mp3" is heard on the
+# sink's monitor while the show runs, at the right pitch, and starts within a few
+# hundred milliseconds of the clock origin. A missing file, a corrupt file and no
+# audio server at all leave the show silent, running, and exiting with 0 after Esc.
+set -uo pipefail
+: "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
+SHOW=$QUENVARRA_BUILD_DIR/quenvarra
+PROBE=$QUENVARRA_BUILD_DIR/tests/audio_probe
+WORK=$(mktemp -d /tmp/quenvarra-soundtrack.XXXXXX)
+RECORDER=""
+SHOW_PID=""
+cleanup() {
+  [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null
+  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# 8 s of a 440 Hz sine at half scale, as MP3, plus a file that only pretends to be one.
+sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
+lame --quiet "$WORK/tone.wav" "$WORK/tone.mp3" || exit 1
+head -c 40000 /dev/urandom >"$WORK/corrupt.mp3"
+
+start_recording() {  # file
+  parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$1" &
+  RECORDER=$!
+  sleep 0.5
+}
+stop_recording() {
+  kill -INT "$RECORDER" 2>/dev/null
+  wait "$RECORDER" 2>/dev/null
+  RECORDER=""
+}
+
+# Runs the show in directory $1 (environment overrides in the rest), lets it play for
+# PLAY seconds after its window appears, presses Esc and sets SHOW_RC.
+run_show() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec env "$@" "$SHOW") >"$dir/show.log" 2>&1 &
+  SHOW_PID=$!
+  local window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    kill -0 "$SHOW_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then
+    fail "no show window in $dir"; cat "$dir/show.log"
+    wait "$SHOW_PID"; SHOW_RC=$?; SHOW_PID=""
+    return
+  fi
+  sleep "$PLAY"
+  kill -0 "$SHOW_PID" 2>/dev/null || fail "the show in $dir ended before Esc"
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key Escape
+  for _ in $(seq 300); do kill -0 "$SHOW_PID" 2>/dev/null || break; sleep 0.2; done
+  wait "$SHOW_PID"
+  SHOW_RC=$?
+  SHOW_PID=""
+}
+
+# Peak amplitude (0..1) of a recording.
+peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max=$3} /Minimum amplitude/ {min=-$3} END {print (max > min ? max : min)}'; }
+
+# Frequency from the zero crossings of one second of sound after the leading silence.
+frequency() {
+  sox "$1" -t dat - remix - silence 1 0.01 2% trim 0.1 1.0 2>/dev/null |
+    awk '$1 !~ /^;/ { s = ($2 >= 0); if (n++ && s != p) c++; p = s } END { print c / 2 }'
+}
+
+# 1. Heard: loud, at 440 Hz.
+mkdir -p "$WORK/played" && cp "$WORK/tone.mp3" "$WORK/played/Pellimoor.mp3"
+start_recording "$WORK/played.wav"
+PLAY=4 run_show "$WORK/played"
+stop_recording
+[ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC with the soundtrack"
+level=$(peak "$WORK/played.wav")
+pitch=$(frequency "$WORK/played.wav")
+echo "played: peak $level, frequency $pitch Hz"
+awk -v v="$level" 'BEGIN { exit !(v > 0.3) }' || fail "soundtrack not heard (peak $level)"
+awk -v f="$pitch" 'BEGIN { exit !(f > 431 && f < 449) }' || fail "soundtrack at $pitch Hz, not 440"
+
+# 2. Starts with the clock origin: the show's audio calls in the show's order.
+onset=$(cd "$WORK" && "$PROBE" tone.mp3 1500 2>/dev/null | awk '/^onset_ms/ {print $2}')
+echo "onset after the clock origin: $onset ms"
+if [[ "$onset" =~ ^-?[0-9]+$ ]]; then
+  [ "$onset" -ge 0 ] && [ "$onset" -le 300 ] || fail "sound starts $onset ms after the clock origin"
+else
+  fail "probe heard nothing ($onset)"
+fi
+
+# 3. Silent but running: missing file, corrupt file, no audio server at all.
+mkdir -p "$WORK/missing" "$WORK/corrupt" "$WORK/noserver"
+cp "$WORK/corrupt.mp3" "$WORK/corrupt/Pellimoor.mp3"
+cp "$WORK/tone.mp3" "$WORK/noserver/Pellimoor.mp3"
+for case in missing corrupt noserver; do
+  overrides=()
+  [ "$case" = noserver ] && overrides=(PULSE_SERVER=unix:/nonexistent/pulse/native)
+  start_recording "$WORK/$case.wav"
+  PLAY=3 run_show "$WORK/$case" "${overrides[@]}"
+  stop_recording
+  [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC for $case"
+  level=$(peak "$WORK/$case.wav")
+  echo "$case: exit $SHOW_RC, peak $level"
+  awk -v v="$level" 'BEGIN { exit !(v < 0.01) }' || fail "$case: sound on the sink (peak $level)"
+done
+
+[ "$failures" = 0 ] && echo "audio_output: all passed"
+exit $((failures > 0))
