@@ -19,6 +19,5 @@ const char* window_context_entry_name(const char* video_driver) {
 
 bool window_driver_is_invisible(const char* video_driver) {
   if (video_driver == nullptr) return true;
-  return std::strcmp(video_driver, "offscreen") == 0 || std::strcmp(video_driver, "dummy") == 0 ||
-         std::strcmp(video_driver, "evdev") == 0;
+  return std::strcmp(video_driver, "offscreen") == 0 || std::strcmp(video_driver, "dummy") == 0;
 }

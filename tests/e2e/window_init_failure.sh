@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A driver that cannot give a GL 3.3 context (Mesa told to offer 3.0 at most): the window
+# that was made is released again, the box "window_init()!" captioned "error" appears
+# with no owner, also on stderr, and once dismissed the program ends with exit code 0.
+set -u
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+MESA_GL_VERSION_OVERRIDE=3.0 "$QUENVARRA_BUILD_DIR/quenvarra" 2>"$work/stderr" &
+pid=$!
+box=$(wait_for_window 'error' 60)
+if [ -z "$box" ]; then
+  fail "no message box captioned error"
+  kill "$pid" 2>/dev/null
+  cat "$work/stderr" >&2
+  exit 1
+fi
+grep -q '^error: window_init()!$' "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the box has an owner"
+[ -z "$(find_window 'Quenvarra!')" ] || fail "the show window was not released"
+
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended while its message box was up"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_for_exit "$pid" 30
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
+
+[ "$E2E_FAILED" = 0 ] && echo "window_init failure: ok"
+exit "$E2E_FAILED"
