@@ -3,11 +3,13 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/sdl/window_messages.h"
 
 namespace {
 
@@ -44,6 +46,77 @@ TEST(ShowWindow, ViewportCoversTheDrawableAfterAResize) {
     ASSERT_EQ(resize_show_window(s.width, s.height), 0);
     EXPECT_TRUE(viewport_becomes(s.width, s.height)) << s.width << "x" << s.height;
   }
+}
+
+SDL_Event key_down(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  return e;
+}
+SDL_Event text(const char* characters) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, characters, sizeof e.text.text - 1);
+  return e;
+}
+SDL_Event window_event(Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  return e;
+}
+SDL_Event plain(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+// The show window's real SDL queue: a quit request posted while the queue drains is
+// taken in that same drain, and nothing else ends the show.
+class WindowDrain : public testing::Test {
+ protected:
+  void SetUp() override {
+    while (window_drain_messages()) {
+    }
+  }
+};
+
+TEST_F(WindowDrain, QuitPostedWhileDrainingEndsThatPass) {
+  const struct {
+    const char* name;
+    SDL_Event event;
+    bool quit;
+  } cases[] = {
+    {"Esc key", key_down(SDLK_ESCAPE), true},
+    {"Esc character", text("\x1b"), true},
+    {"close request", window_event(SDL_WINDOWEVENT_CLOSE), true},
+    {"quit request", plain(SDL_QUIT), true},
+    {"other key", key_down(SDLK_SPACE), false},
+    {"size change", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), false},
+  };
+  for (const auto& c : cases) {
+    SDL_Event event = c.event;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << c.name;
+    EXPECT_EQ(window_drain_messages(), c.quit) << c.name;
+    // The drain leaves nothing behind for the next pass.
+    EXPECT_FALSE(window_drain_messages()) << c.name;
+  }
+}
+
+TEST_F(WindowDrain, EscAsKeyAndCharacterEndsTheShowOnce) {
+  SDL_Event down = key_down(SDLK_ESCAPE);
+  SDL_Event character = text("\x1b");
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&character);
+  EXPECT_TRUE(window_drain_messages());
+  EXPECT_FALSE(window_drain_messages());
+}
+
+TEST_F(WindowDrain, PostedQuitIsTakenByTheNextDrain) {
+  window_post_quit();
+  EXPECT_TRUE(window_drain_messages());
+  EXPECT_FALSE(window_drain_messages());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/sdl/window_messages.h"
 
 namespace {
@@ -57,54 +56,6 @@ TEST(WindowMessages, EachEventHasItsAction) {
     {"mouse motion", plain(SDL_MOUSEMOTION), WINDOW_MESSAGE_DEFAULT},
   };
   for (const auto& c : cases) EXPECT_EQ(window_message_action(c.event), c.action) << c.name;
-}
-
-// The real SDL queue, without a window: a quit request posted while the queue drains is
-// taken in that same drain, and nothing else ends the show.
-class WindowDrain : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
-};
-
-TEST_F(WindowDrain, QuitPostedWhileDrainingEndsThatPass) {
-  const struct {
-    const char* name;
-    SDL_Event event;
-    bool quit;
-  } cases[] = {
-    {"Esc key", key_down(SDLK_ESCAPE), true},
-    {"Esc character", text("\x1b"), true},
-    {"close request", window_event(SDL_WINDOWEVENT_CLOSE), true},
-    {"quit request", plain(SDL_QUIT), true},
-    {"other key", key_down(SDLK_SPACE), false},
-    {"size change without a window", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), false},
-  };
-  for (const auto& c : cases) {
-    SDL_Event event = c.event;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << c.name;
-    EXPECT_EQ(window_drain_messages(), c.quit) << c.name;
-    // The drain leaves nothing behind for the next pass.
-    EXPECT_FALSE(window_drain_messages()) << c.name;
-  }
-}
-
-TEST_F(WindowDrain, EscAsKeyAndCharacterEndsTheShowOnce) {
-  SDL_Event down = key_down(SDLK_ESCAPE);
-  SDL_Event character = text("\x1b");
-  SDL_PushEvent(&down);
-  SDL_PushEvent(&character);
-  EXPECT_TRUE(window_drain_messages());
-  EXPECT_FALSE(window_drain_messages());
-}
-
-TEST_F(WindowDrain, PostedQuitIsTakenByTheNextDrain) {
-  window_post_quit();
-  EXPECT_TRUE(window_drain_messages());
-  EXPECT_FALSE(window_drain_messages());
 }
 
 }  // namespace
