@@ -15,6 +15,7 @@ class ShaderPrograms : public testing::Test {
   void SetUp() override {
     shaders_reset();
     recorded_message_boxes_clear();
+    gl.glUseProgram(0);   // whatever ran before in this process
     gl_errors_clear();
   }
   void TearDown() override { shaders_reset(); }
