@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/window_messages.h"
+#include "../common/sdl_test_events.h"
 
 namespace {
 
@@ -48,29 +49,7 @@ TEST(ShowWindow, ViewportCoversTheDrawableAfterAResize) {
   }
 }
 
-SDL_Event key_down(SDL_Keycode sym) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  return e;
-}
-SDL_Event text(const char* characters) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, characters, sizeof e.text.text - 1);
-  return e;
-}
-SDL_Event window_event(Uint8 which) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = which;
-  return e;
-}
-SDL_Event plain(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  return e;
-}
+using namespace sdl_test_events;
 
 // The show window's real SDL queue: a quit request posted while the queue drains is
 // taken in that same drain, and nothing else ends the show.

@@ -3,37 +3,11 @@
 #include <cstring>
 
 #include "platform/sdl/window_messages.h"
+#include "../common/sdl_test_events.h"
 
 namespace {
 
-SDL_Event key_down(SDL_Keycode sym) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  return e;
-}
-SDL_Event key_up(SDL_Keycode sym) {
-  SDL_Event e = key_down(sym);
-  e.type = SDL_KEYUP;
-  return e;
-}
-SDL_Event text(const char* characters) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, characters, sizeof e.text.text - 1);
-  return e;
-}
-SDL_Event window_event(Uint8 which) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = which;
-  return e;
-}
-SDL_Event plain(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  return e;
-}
+using namespace sdl_test_events;
 
 TEST(WindowMessages, EachEventHasItsAction) {
   const struct {
