@@ -8,6 +8,28 @@ uint32_t SeedTable[SEED_TABLE_SIZE];
 namespace {
 uint32_t rand15_state = 1;
 
+// The fixed parts 0.25·sin(i + phase/8) of random_quat, kept for the last phase asked
+// for: every caller passes the same phase, and these sines were most of the cost of a
+// wandering rotation. The values are computed exactly as on every call.
+struct PhaseTerms {
+  bool valid;
+  float phase;
+  float terms[4];
+};
+PhaseTerms phase_terms = {};
+
+const float* phase_terms_for(float phase) {
+  if (!phase_terms.valid || !(phase_terms.phase == phase)) {
+    for (int i = 0; i < 4; ++i) {
+      const float angle = static_cast<float>(i) + phase / 8.0f;
+      phase_terms.terms[i] = 0.25f * std::sin(angle);
+    }
+    phase_terms.phase = phase;
+    phase_terms.valid = true;
+  }
+  return phase_terms.terms;
+}
+
 // Advances rng_state once and returns the unit value of the new state.
 float rng_draw() {
   rng_state = rng_next(rng_state);
@@ -39,11 +61,11 @@ void seed_table_fill() {
 }
 
 Quat random_quat(float phase) {
+  const float* terms = phase_terms_for(phase);
   float c[4];
   for (int i = 0; i < 4; ++i) {
     const float unit = rng_draw();
-    const float angle = static_cast<float>(i) + phase / 8.0f;
-    c[i] = 0.25f * std::sin(angle) + (unit - 0.5f);
+    c[i] = terms[i] + (unit - 0.5f);
   }
   float length_squared = c[0] * c[0];
   length_squared += c[1] * c[1];
@@ -97,5 +119,6 @@ Quat wander_rotation(float time) {
 void random_reset() {
   rng_state = 0;
   rand15_state = 1;
+  phase_terms = PhaseTerms{};
   for (int i = 0; i < SEED_TABLE_SIZE; ++i) SeedTable[i] = 0;
 }
