@@ -8,15 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$QUENVARRA_BUILD_DIR/tests/show_with_broken_shader" 2>"$work/stderr" &
-pid=$!
-box=$(wait_for_window 'fPic shader error' 60)
-if [ -z "$box" ]; then
-  fail "no message box captioned fPic shader error"
-  kill "$pid" 2>/dev/null
-  cat "$work/stderr" >&2
-  exit 1
-fi
+start_and_wait_for_window "$work/stderr" 'fPic shader error' 60 \
+  "$QUENVARRA_BUILD_DIR/tests/show_with_broken_shader"
+pid=$STARTED_PID box=$STARTED_WINDOW
 show=$(wait_for_window 'Quenvarra!' 5)
 [ -n "$show" ] || fail "no show window behind the message box"
 grep -q '^fPic shader error: .*undeclared_colour' "$work/stderr" ||

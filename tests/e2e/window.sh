@@ -9,15 +9,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Run 1: the window itself, then Esc.
-"$show" 2>"$work/stderr1" &
-pid=$!
-w=$(wait_for_window 'Quenvarra!' 90)
-if [ -z "$w" ]; then
-  fail "no window named Quenvarra! appeared"
-  kill "$pid" 2>/dev/null
-  cat "$work/stderr1" >&2
-  exit 1
-fi
+start_and_wait_for_window "$work/stderr1" 'Quenvarra!' 90 "$show"
+pid=$STARTED_PID w=$STARTED_WINDOW
 x=$(window_field "$w" "Absolute upper-left X")
 y=$(window_field "$w" "Absolute upper-left Y")
 width=$(window_field "$w" "Width")
@@ -33,14 +26,8 @@ wait_for_exit "$pid" 20
 [ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
 
 # Run 2: a close request from the window manager's side.
-"$show" 2>"$work/stderr2" &
-pid=$!
-w=$(wait_for_window 'Quenvarra!' 90)
-if [ -z "$w" ]; then
-  fail "no window on the second run"
-  kill "$pid" 2>/dev/null
-  exit 1
-fi
+start_and_wait_for_window "$work/stderr2" 'Quenvarra!' 90 "$show"
+pid=$STARTED_PID w=$STARTED_WINDOW
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before the close request"
 "$QUENVARRA_BUILD_DIR/tests/send_close_request" "$w" || fail "could not send the close request"

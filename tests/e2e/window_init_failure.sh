@@ -8,15 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-MESA_GL_VERSION_OVERRIDE=3.0 "$QUENVARRA_BUILD_DIR/quenvarra" 2>"$work/stderr" &
-pid=$!
-box=$(wait_for_window 'error' 60)
-if [ -z "$box" ]; then
-  fail "no message box captioned error"
-  kill "$pid" 2>/dev/null
-  cat "$work/stderr" >&2
-  exit 1
-fi
+start_and_wait_for_window "$work/stderr" 'error' 60 \
+  env MESA_GL_VERSION_OVERRIDE=3.0 "$QUENVARRA_BUILD_DIR/quenvarra"
+pid=$STARTED_PID box=$STARTED_WINDOW
 grep -q '^error: window_init()!$' "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the box has an owner"
 [ -z "$(find_window 'Quenvarra!')" ] || fail "the show window was not released"

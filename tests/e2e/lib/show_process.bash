@@ -51,3 +51,21 @@ wait_for_exit() {
 window_field() {
   xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
 }
+
+# Starts a command in the background with its stderr in the given file and waits up to
+# the given seconds for a window of that name. Sets STARTED_PID and STARTED_WINDOW; when
+# no window appears the test fails at once: the process is killed and its stderr shown.
+# Call it directly, not inside $(...), so that the process stays this shell's child.
+start_and_wait_for_window() {
+  local stderr_file=$1 name=$2 seconds=$3
+  shift 3
+  "$@" 2>"$stderr_file" &
+  STARTED_PID=$!
+  STARTED_WINDOW=$(wait_for_window "$name" "$seconds")
+  if [ -z "$STARTED_WINDOW" ]; then
+    fail "no window named $name appeared"
+    kill "$STARTED_PID" 2>/dev/null
+    cat "$stderr_file" >&2
+    exit 1
+  fi
+}
