@@ -4,6 +4,7 @@
 # hundred milliseconds of the clock origin. A missing file, a corrupt file and no
 # audio server at all leave the show silent, running, and exiting with 0 after Esc.
 set -uo pipefail
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
 SHOW=$QUENVARRA_BUILD_DIR/quenvarra
 PROBE=$QUENVARRA_BUILD_DIR/tests/audio_probe
@@ -56,11 +57,8 @@ run_show() {
   fi
   sleep "$PLAY"
   kill -0 "$SHOW_PID" 2>/dev/null || fail "the show in $dir ended before Esc"
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key Escape
-  for _ in $(seq 300); do kill -0 "$SHOW_PID" 2>/dev/null || break; sleep 0.2; done
-  wait "$SHOW_PID"
-  SHOW_RC=$?
+  end_with_escape "$window" "$SHOW_PID" 60
+  SHOW_RC=$EXIT_STATUS
   SHOW_PID=""
 }
 

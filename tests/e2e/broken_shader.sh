@@ -32,9 +32,7 @@ done
 # The show runs on.
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the show did not run after the box"
-xdotool windowfocus --sync "$show"
-xdotool key Escape
-wait_for_exit "$pid" 60
+end_with_escape "$show" "$pid" 60
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
 
 [ "$E2E_FAILED" = 0 ] && echo "broken shader: ok"

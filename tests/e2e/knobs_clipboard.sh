@@ -10,6 +10,7 @@
 # was starved of CPU (the show keeps both cores busy), so every message goes out three
 # times; repeating a value changes nothing in the bank.
 set -uo pipefail
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${JACK_DEFAULT_SERVER:?}"
 SHOW=$QUENVARRA_BUILD_DIR/quenvarra
 SENDER=$QUENVARRA_BUILD_DIR/tests/midi_sender
@@ -45,11 +46,8 @@ start_show() {
 # Presses Esc in the show window and sets SHOW_RC once the show has ended.
 stop_show() {
   kill -0 "$SHOW_PID" 2>/dev/null || fail "the show ended before Esc"
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-  xdotool key Escape
-  for _ in $(seq 300); do kill -0 "$SHOW_PID" 2>/dev/null || break; sleep 0.2; done
-  wait "$SHOW_PID"
-  SHOW_RC=$?
+  end_with_escape "$WINDOW" "$SHOW_PID" 60
+  SHOW_RC=$EXIT_STATUS
 }
 # Starts a MIDI source named $1 fed from file descriptor $2 (a fifo); waits for its port.
 start_sender() {

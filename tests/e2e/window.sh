@@ -20,9 +20,7 @@ xprop -id "$w" WM_NAME | grep -q '= "Quenvarra!"$' || fail "WM_NAME: $(xprop -id
 xprop -id "$w" WM_CLASS | grep -q '"kx_"$' || fail "WM_CLASS: $(xprop -id "$w" WM_CLASS)"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
-xdotool windowfocus --sync "$w"
-xdotool key Escape
-wait_for_exit "$pid" 20
+end_with_escape "$w" "$pid" 20
 [ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
 
 # Run 2: a close request from the window manager's side.

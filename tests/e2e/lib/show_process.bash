@@ -69,3 +69,12 @@ start_and_wait_for_window() {
     exit 1
   fi
 }
+
+# Presses Esc in the window and waits up to the given seconds for the process (a child of
+# this shell) to end; sets EXIT_STATUS as wait_for_exit does.
+end_with_escape() {
+  local window=$1 pid=$2 seconds=$3
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key Escape
+  wait_for_exit "$pid" "$seconds"
+}
