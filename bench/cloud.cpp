@@ -21,7 +21,10 @@ void BM_CloudRebuild(benchmark::State& state) {
     time += 1.0f / 60.0f;
   }
 }
-BENCHMARK(BM_CloudRebuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloudRebuild)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BranchUpdate(benchmark::State& state) {
   random_reset();
@@ -33,6 +36,9 @@ void BM_BranchUpdate(benchmark::State& state) {
     time += 1.0f / 60.0f;
   }
 }
-BENCHMARK(BM_BranchUpdate)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BranchUpdate)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // Everything frame_render does except the GL calls, at a moment with all 4000 agents.
 void BM_FrameWithoutGl(benchmark::State& state) {
   show_state_fresh();
-  const int first = 7800;   // 130 s: blobs, point-seeking, full swarm, staggered colours
+  const int first = 7800;  // 130 s: blobs, point-seeking, full swarm, staggered colours
   frames_advance_steady(0, first);
   int frame = first;
   Mat4 instance;
@@ -43,7 +43,10 @@ void BM_FrameWithoutGl(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
   }
 }
-BENCHMARK(BM_FrameWithoutGl)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithoutGl)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The parts on their own, to see where a frame's time goes.
 void BM_SwarmStepOnly(benchmark::State& state) {

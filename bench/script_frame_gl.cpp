@@ -20,7 +20,7 @@ bool gl_ready() {
   return ready;
 }
 
-constexpr int kBusyFrame = 7800;   // 130 s: 4000 agents and 1000 field clouds
+constexpr int kBusyFrame = 7800;  // 130 s: 4000 agents and 1000 field clouds
 
 void BM_FullFrameGl(benchmark::State& state) {
   if (!gl_ready()) {

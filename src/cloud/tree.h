@@ -3,14 +3,14 @@
 #include "math/kernel.h"
 
 constexpr int CLOUD_NODE_CAPACITY = 2048;
-constexpr int CLOUD_NODE_COUNT = 1365;   // 1 + 4 + 16 + 64 + 256 + 1024
+constexpr int CLOUD_NODE_COUNT = 1365;  // 1 + 4 + 16 + 64 + 256 + 1024
 constexpr int CLOUD_FIRST_LEAF = 341;
 constexpr int CLOUD_LEAF_COUNT = 1024;
 
 // Node n's children are 4n + 1 + b for branch b; the leaves are nodes 341 to 1364.
 struct CloudTree {
   Mat4 matrix[CLOUD_NODE_CAPACITY];
-  Vec4 colour[CLOUD_NODE_CAPACITY];   // r, g, b, alpha
+  Vec4 colour[CLOUD_NODE_CAPACITY];  // r, g, b, alpha
 };
 extern CloudTree g_cloud_tree;
 

@@ -8,10 +8,18 @@
 // the swarm call them tens of thousands of times per frame.
 #include <cmath>
 
-struct Vec3 { float x, y, z; };
-struct Vec4 { float x, y, z, w; };          // colours: r, g, b, alpha
-struct Quat { float x, y, z, w; };          // w is the scalar part
-struct Mat4 { float m[16]; };               // row r, column c at index 4r + c
+struct Vec3 {
+  float x, y, z;
+};
+struct Vec4 {
+  float x, y, z, w;
+};  // colours: r, g, b, alpha
+struct Quat {
+  float x, y, z, w;
+};  // w is the scalar part
+struct Mat4 {
+  float m[16];
+};  // row r, column c at index 4r + c
 
 // result = left · right; result must be distinct from both operands.
 inline void mat4_mul(Mat4& result, const Mat4& left, const Mat4& right) {

@@ -38,7 +38,7 @@ float rng_draw() {
 }  // namespace
 
 uint32_t rng_next(uint32_t s) {
-  const uint32_t stepped = s * 214013u + 2531011u;   // wraps mod 2^32
+  const uint32_t stepped = s * 214013u + 2531011u;  // wraps mod 2^32
   // The second reduction (mod 2^32 − 1) only changes the all-ones state.
   return stepped == 0xFFFFFFFFu ? 0u : stepped;
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct WindowState {
-  void* instance;            // the module instance (unused by backends that have none)
-  void* window;              // the show window
-  void* rendering_context;   // the GL core context once created
-  int display_restore;       // 1 once the window is set up: window_end shows the cursor again
-  char class_name[4];        // "kx_"
+  void* instance;           // the module instance (unused by backends that have none)
+  void* window;             // the show window
+  void* rendering_context;  // the GL core context once created
+  int display_restore;      // 1 once the window is set up: window_end shows the cursor again
+  char class_name[4];       // "kx_"
 };
 extern WindowState g_window;
 
@@ -39,10 +39,10 @@ enum MessageIcon { MESSAGE_ICON_NONE, MESSAGE_ICON_WARNING };
 void message_box(const char* text, const char* caption, bool owned, MessageIcon icon);
 
 // Soundtrack: seven operations, no result examined by the show.
-void audio_init();                                  // default device, 44100 Hz
+void audio_init();  // default device, 44100 Hz
 uint32_t audio_stream_create(const char* file_name);
-void audio_channel_play(uint32_t stream);           // from the start
-void audio_start();                                 // output runs
+void audio_channel_play(uint32_t stream);  // from the start
+void audio_start();                        // output runs
 void audio_channel_stop(uint32_t stream);
 void audio_stream_free(uint32_t stream);
 void audio_free();

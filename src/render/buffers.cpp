@@ -27,9 +27,9 @@ bool buffers_init() {
     GLsizeiptr bytes;
   };
   const AttributeFeed feeds[3] = {
-    {0, g_buffers.position, 3, CLOUD_POINTS * 3 * sizeof(float)},
-    {1, g_buffers.colour, 4, CLOUD_POINTS * 4 * sizeof(float)},
-    {2, g_buffers.texcoord, 2, PICTURE_QUAD_CORNERS * 2 * sizeof(float)},
+      {0, g_buffers.position, 3, CLOUD_POINTS * 3 * sizeof(float)},
+      {1, g_buffers.colour, 4, CLOUD_POINTS * 4 * sizeof(float)},
+      {2, g_buffers.texcoord, 2, PICTURE_QUAD_CORNERS * 2 * sizeof(float)},
   };
   for (const AttributeFeed& feed : feeds) {
     gl.glEnableVertexAttribArray(feed.location);

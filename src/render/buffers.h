@@ -8,9 +8,9 @@ constexpr int PICTURE_QUAD_CORNERS = 4;
 // The one vertex array and its three dynamic buffers (attribute locations 0, 1, 2).
 struct RenderBuffers {
   GLuint vertex_array;
-  GLuint position;   // 1024 × Vec3
-  GLuint colour;     // 1024 × Vec4
-  GLuint texcoord;   // 4 × 2 floats, the picture quad only
+  GLuint position;  // 1024 × Vec3
+  GLuint colour;    // 1024 × Vec4
+  GLuint texcoord;  // 4 × 2 floats, the picture quad only
 };
 extern RenderBuffers g_buffers;
 

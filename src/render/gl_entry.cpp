@@ -5,13 +5,28 @@
 GlEntryTable gl;
 
 const char* const GlEntryNames[GL_ENTRY_COUNT] = {
-  nullptr,  // the platform's context-creation entry point
-  "glCreateShader", "glCreateProgram", "glShaderSource", "glCompileShader",
-  "glAttachShader", "glLinkProgram", "glUseProgram", "glGenVertexArrays",
-  "glBindVertexArray", "glGenBuffers", "glBindBuffer", "glBufferData",
-  "glVertexAttribPointer", "glEnableVertexAttribArray", "glBufferSubData",
-  "glUniformMatrix4fv", "glGetUniformLocation", "glBindAttribLocation",
-  "glGetShaderiv", "glGetShaderInfoLog", "glGetProgramiv",
+    nullptr,  // the platform's context-creation entry point
+    "glCreateShader",
+    "glCreateProgram",
+    "glShaderSource",
+    "glCompileShader",
+    "glAttachShader",
+    "glLinkProgram",
+    "glUseProgram",
+    "glGenVertexArrays",
+    "glBindVertexArray",
+    "glGenBuffers",
+    "glBindBuffer",
+    "glBufferData",
+    "glVertexAttribPointer",
+    "glEnableVertexAttribArray",
+    "glBufferSubData",
+    "glUniformMatrix4fv",
+    "glGetUniformLocation",
+    "glBindAttribLocation",
+    "glGetShaderiv",
+    "glGetShaderInfoLog",
+    "glGetProgramiv",
 };
 
 static_assert(sizeof(GlEntryTable) == GL_ENTRY_COUNT * sizeof(void*),

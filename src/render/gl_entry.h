@@ -7,7 +7,7 @@
 constexpr int GL_ENTRY_COUNT = 22;
 
 struct GlEntryTable {
-  void* create_context_attribs;   // entry 0: the platform's context-creation entry point
+  void* create_context_attribs;  // entry 0: the platform's context-creation entry point
   PFNGLCREATESHADERPROC glCreateShader;
   PFNGLCREATEPROGRAMPROC glCreateProgram;
   PFNGLSHADERSOURCEPROC glShaderSource;

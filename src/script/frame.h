@@ -8,8 +8,8 @@ constexpr int32_t SHOW_SAMPLE_RATE = 44100;
 
 // The clock follower's state; both values persist for the whole run.
 struct ClockState {
-  int32_t total;   // smoothed sample position
-  int32_t step;    // amount the total moved in the last frame
+  int32_t total;  // smoothed sample position
+  int32_t step;   // amount the total moved in the last frame
 };
 extern ClockState g_clock;
 

@@ -6,8 +6,8 @@ namespace {
 
 // A card swinging about a vertical axis at swing phase a (0 to 1).
 struct Swing {
-  float s;   // sin θ: half-width factor and alpha
-  float k;   // 0.05 cos θ: half the height difference of the two edges
+  float s;  // sin θ: half-width factor and alpha
+  float k;  // 0.05 cos θ: half the height difference of the two edges
 };
 
 Swing swing_at(float a) {
@@ -24,17 +24,17 @@ int overlay_cards(float time, OverlayCard cards[OVERLAY_MAX_CARDS]) {
     if (a < 1.0f) {
       // Upper strip, texture rows 0 to 0.175, centred at x = −0.3.
       const Swing w = swing_at(a);
-      cards[count++] = OverlayCard{PICTURE_TEX, PictureQuad{-0.3f - w.s, w.s - 0.3f, -0.1f - w.k,
-                                                            0.4f + w.k, w.k - 0.1f, 0.4f - w.k,
-                                                            0.0f, 0.175f, w.s}};
+      cards[count++] =
+          OverlayCard{PICTURE_TEX, PictureQuad{-0.3f - w.s, w.s - 0.3f, -0.1f - w.k, 0.4f + w.k,
+                                               w.k - 0.1f, 0.4f - w.k, 0.0f, 0.175f, w.s}};
     }
     a = (time - 191.5f) * 0.3f;
     if (a > 0.0f && a < 1.0f) {
       // Lower strip, texture rows 0.175 to 0.35, centred at x = 0.3, mirrored swing.
       const Swing w = swing_at(a);
-      cards[count++] = OverlayCard{PICTURE_TEX, PictureQuad{0.3f - w.s, 0.3f + w.s, w.k - 0.5f,
-                                                            -w.k, -0.5f - w.k, w.k, 0.175f,
-                                                            0.35f, w.s}};
+      cards[count++] =
+          OverlayCard{PICTURE_TEX, PictureQuad{0.3f - w.s, 0.3f + w.s, w.k - 0.5f, -w.k,
+                                               -0.5f - w.k, w.k, 0.175f, 0.35f, w.s}};
     }
   }
   if (time > 113.2f) {
@@ -42,9 +42,9 @@ int overlay_cards(float time, OverlayCard cards[OVERLAY_MAX_CARDS]) {
     if (a < 1.0f) {
       const Swing w = swing_at(a);
       const float h = 0.45f * w.s;
-      cards[count++] = OverlayCard{PICTURE_BUNNY, PictureQuad{-h, h, -0.8f - w.k, 0.8f + w.k,
-                                                              w.k - 0.8f, 0.8f - w.k, 0.01f,
-                                                              0.99f, w.s}};
+      cards[count++] = OverlayCard{
+          PICTURE_BUNNY,
+          PictureQuad{-h, h, -0.8f - w.k, 0.8f + w.k, w.k - 0.8f, 0.8f - w.k, 0.01f, 0.99f, w.s}};
     }
   }
   return count;

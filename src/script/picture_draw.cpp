@@ -39,8 +39,8 @@ void overlays_draw(float time) {
     for (int c = 0; c < count; ++c) {
       if (cards[c].picture != picture) continue;
       const PictureQuad& q = cards[c].quad;
-      picture_draw(q.left_x, q.right_x, q.left_y0, q.left_y1, q.right_y0, q.right_y1,
-                   q.tex_v0, q.tex_v1, q.alpha);
+      picture_draw(q.left_x, q.right_x, q.left_y0, q.left_y1, q.right_y0, q.right_y1, q.tex_v0,
+                   q.tex_v1, q.alpha);
     }
   }
 }

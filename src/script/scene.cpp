@@ -5,10 +5,12 @@
 
 void scene_camera_from_rotation(const Mat4& rotation, float camera_distance, Mat4& camera) {
   // Stretch y by the window's 16:9 so x and y share one scale on screen.
+  // clang-format off
   Mat4 aspect = {{1.0f, 0.0f, 0.0f, 0.0f,
                   0.0f, 1.7777778f, 0.0f, 0.0f,
                   0.0f, 0.0f, 1.0f, 0.0f,
                   0.0f, 0.0f, 0.0f, 1.0f}};
+  // clang-format on
   mat4_mul(camera, aspect, rotation);
   // Offsets replace column 3 and are not stretched.
   camera.m[3] = 0.12f;
@@ -72,10 +74,12 @@ void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const 
   const float a = look.size;
   const float b = look.spread;
   // The cloud's x axis along the side, y along up, z along the heading.
+  // clang-format off
   const Mat4 model = {{a * s.x, a * u.x, a * h.x, b * p.x,
                        a * s.y, a * u.y, a * h.y, b * p.y,
                        a * s.z, a * u.z, a * h.z, b * p.z,
                        0.0f, 0.0f, 0.0f, 1.0f}};
+  // clang-format on
   mat4_mul(instance, camera, model);
 
   const Vec3 tint = agent_tint(i, frame, look.gain);

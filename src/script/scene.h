@@ -19,9 +19,9 @@ Vec3 agent_base_colour(int i, float time);
 Vec3 agent_colour(int i, float time);
 // The per-frame scale factors of every agent draw.
 struct AgentLook {
-  float size;     // a: scale of the cloud
-  float spread;   // b: scale of the agent's position
-  float gain;     // g: brightness gain of the tremor
+  float size;    // a: scale of the cloud
+  float spread;  // b: scale of the agent's position
+  float gain;    // g: brightness gain of the tremor
 };
 AgentLook agent_look(const ShowFrame& frame);
 // Tint of agent i: colour × flicker × 0.8 × fade-in × gain.

@@ -65,9 +65,7 @@ float timeline_fade_in(float time) {
   return f > 1.0f ? 1.0f : f;
 }
 
-float timeline_flicker(float time) {
-  return 1.0f - 0.25f * std::fabs(std::sin(4.652f * time));
-}
+float timeline_flicker(float time) { return 1.0f - 0.25f * std::fabs(std::sin(4.652f * time)); }
 
 float timeline_swell(float time) {
   float swell = 0.0f;

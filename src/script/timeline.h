@@ -4,14 +4,14 @@
 #include <cstdint>
 
 struct ShowFrame {
-  int32_t sample_position;   // smoothed sample position of this frame
-  float time;                // seconds, sample_position / 44100
-  float dt;                  // seconds since the previous frame's position (may be <= 0)
+  int32_t sample_position;  // smoothed sample position of this frame
+  float time;               // seconds, sample_position / 44100
+  float dt;                 // seconds since the previous frame's position (may be <= 0)
   float camera_distance;
-  int surface_mode;          // 0 none, 1 sphere, 2 blobs
-  int target_mode;           // 0 point-seeking, 1 orbit
+  int surface_mode;  // 0 none, 1 sphere, 2 blobs
+  int target_mode;   // 0 point-seeking, 1 orbit
   float pulse;
-  int agent_count;           // 0 to 4000
+  int agent_count;  // 0 to 4000
   float fade_in;
   float flicker;
   float swell;
@@ -32,8 +32,8 @@ ShowFrame show_frame_at(int32_t position, int32_t previous_position);
 
 // The script's state between frames.
 struct TimelineState {
-  int32_t previous_position;   // the smoothed position of the last call, 0 at start
-  ShowFrame frame;             // the values of the latest frame
+  int32_t previous_position;  // the smoothed position of the last call, 0 at start
+  ShowFrame frame;            // the values of the latest frame
 };
 extern TimelineState g_timeline;
 void timeline_reset();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 constexpr uint32_t OUTPUT_RATE = 44100;
-constexpr uint32_t SHOW_END_SAMPLE = 8731800;   // last position at which the show goes on (198 s)
+constexpr uint32_t SHOW_END_SAMPLE = 8731800;  // last position at which the show goes on (198 s)
 
 // (now − start) × 441 / 10 in unsigned 32-bit arithmetic: a wrap of the millisecond
 // counter does no harm, and the result never reaches 2^31.

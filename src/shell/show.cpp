@@ -28,7 +28,7 @@ static void show_loop() {
     // request, and the first one past the end, still render and present their frame.
     const uint32_t position = sample_position(loop.start_time, clock_ms());
     if (window_drain_messages()) loop.stop = true;
-    frame_render(static_cast<int32_t>(position));   // the clock keeps it below 2^31
+    frame_render(static_cast<int32_t>(position));  // the clock keeps it below 2^31
     if (sample_position_ends_show(position)) loop.stop = true;
     window_swap(g_window);
     loop.last_position = position;

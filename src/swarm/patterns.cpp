@@ -107,7 +107,7 @@ void orbit_targets() {
     }
     for (int i = 0; i < 4; ++i) {
       for (int a = 0; a < ORBIT_GROUP; ++a) {
-        if (i > 0) angle[a] += 1.5707963f;   // a quarter turn on from the previous candidate
+        if (i > 0) angle[a] += 1.5707963f;  // a quarter turn on from the previous candidate
         const float sa = std::sin(angle[a]);
         const float ca = std::cos(angle[a]);
         const float dx = p[a].x - sa;

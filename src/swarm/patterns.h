@@ -14,7 +14,7 @@ struct PatternState {
   float time;                                       // seconds, advanced by every call
   float seek_coefficients[SEEK_COEFFICIENT_COUNT];  // frequency/phase pairs, 12 per point
   bool seek_coefficients_drawn;
-  Vec3 seek_points[SEEK_POINT_COUNT];               // this call's wandering points (mode 0)
+  Vec3 seek_points[SEEK_POINT_COUNT];  // this call's wandering points (mode 0)
 };
 extern PatternState g_patterns;
 

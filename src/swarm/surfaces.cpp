@@ -123,7 +123,7 @@ void surface_query_many(const Vec3* p, int count, int mode, float* distance, Vec
   } else {
     for (int i = 0; i < count; ++i) {
       distance[i] = NO_SURFACE_DISTANCE;
-      n[i] = Vec3{1.0f, 0.0f, 0.0f};   // the zero vector, normalised
+      n[i] = Vec3{1.0f, 0.0f, 0.0f};  // the zero vector, normalised
     }
   }
 }

@@ -7,9 +7,9 @@ constexpr int BLOB_COUNT = 3;
 constexpr int BLOB_COEFFICIENT_COUNT = 18;
 
 struct BlobState {
-  float centres[3 * BLOB_COUNT];                    // c0.x, c0.y, c0.z, c1.x, ...
-  float coefficients[BLOB_COEFFICIENT_COUNT];       // per coordinate: frequency, phase / 3
-  float time;                                       // seconds, advanced by every update
+  float centres[3 * BLOB_COUNT];               // c0.x, c0.y, c0.z, c1.x, ...
+  float coefficients[BLOB_COEFFICIENT_COUNT];  // per coordinate: frequency, phase / 3
+  float time;                                  // seconds, advanced by every update
   bool coefficients_drawn;
 };
 extern BlobState g_blobs;

@@ -67,7 +67,8 @@ void swarm_steer(int mode, float dt, float weight) {
       if (c > 1.0f) c = 1.0f;
       closeness[a] = c;
     }
-    for (int a = 0; a < STEER_GROUP; ++a) vec3_blend(normal[a], up[a], closeness[a] * weight, up[a]);
+    for (int a = 0; a < STEER_GROUP; ++a)
+      vec3_blend(normal[a], up[a], closeness[a] * weight, up[a]);
     for (int a = 0; a < STEER_GROUP; ++a) vec3_orthogonalize(heading[a], up[a]);
   }
 }

@@ -9,7 +9,7 @@ struct Swarm {
   Vec3 position[SWARM_SIZE];
   Vec3 heading[SWARM_SIZE];
   Vec3 up[SWARM_SIZE];
-  Vec3 target[SWARM_SIZE];   // written only by swarm_retarget
+  Vec3 target[SWARM_SIZE];  // written only by swarm_retarget
 };
 extern Swarm g_swarm;
 

@@ -65,10 +65,15 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, monitor[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, monitor[0]);
-  char* const parec[] = {const_cast<char*>("parec"), const_cast<char*>("--raw"),
-                         const_cast<char*>("--format=s16le"), const_cast<char*>("--channels=1"),
-                         const_cast<char*>("--rate=44100"), const_cast<char*>("--latency-msec=5"),
-                         const_cast<char*>("-d"), const_cast<char*>("nullsink.monitor"), nullptr};
+  char* const parec[] = {const_cast<char*>("parec"),
+                         const_cast<char*>("--raw"),
+                         const_cast<char*>("--format=s16le"),
+                         const_cast<char*>("--channels=1"),
+                         const_cast<char*>("--rate=44100"),
+                         const_cast<char*>("--latency-msec=5"),
+                         const_cast<char*>("-d"),
+                         const_cast<char*>("nullsink.monitor"),
+                         nullptr};
   pid_t recorder = 0;
   if (posix_spawnp(&recorder, "parec", &actions, nullptr, parec, environ) != 0) {
     std::fprintf(stderr, "audio_probe: parec did not start\n");

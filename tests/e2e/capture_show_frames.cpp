@@ -22,7 +22,8 @@ bool write_ppm(const char* path, const std::vector<unsigned char>& rgb, int w, i
   if (!f) return false;
   std::fprintf(f, "P6\n%d %d\n255\n", w, h);
   // GL's rows run bottom to top.
-  for (int y = h - 1; y >= 0; --y) std::fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, static_cast<size_t>(w) * 3, f);
+  for (int y = h - 1; y >= 0; --y)
+    std::fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, static_cast<size_t>(w) * 3, f);
   return std::fclose(f) == 0;
 }
 

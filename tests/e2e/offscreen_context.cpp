@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
   if (major * 10 + minor < 33 || !(profile & GL_CONTEXT_CORE_PROFILE_BIT) ||
       !(flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT)) {
-    std::fprintf(stderr, "FAIL: GL %d.%d, profile mask %d, flags %d\n", major, minor, profile, flags);
+    std::fprintf(stderr, "FAIL: GL %d.%d, profile mask %d, flags %d\n", major, minor, profile,
+                 flags);
     ok = false;
   }
   if (gl.create_context_attribs == nullptr || gl.glGetProgramiv == nullptr) {
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   if (viewport[2] != width || viewport[3] != height) {
-    std::fprintf(stderr, "FAIL: viewport %dx%d, wanted %dx%d\n", viewport[2], viewport[3], width, height);
+    std::fprintf(stderr, "FAIL: viewport %dx%d, wanted %dx%d\n", viewport[2], viewport[3], width,
+                 height);
     ok = false;
   }
   // The far corner of the drawable takes the clear colour.
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
   unsigned char pixel[4] = {};
   glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   if (pixel[0] != 0 || pixel[1] != 255 || pixel[2] != 0) {
-    std::fprintf(stderr, "FAIL: corner pixel %d,%d,%d after a green clear\n", pixel[0], pixel[1], pixel[2]);
+    std::fprintf(stderr, "FAIL: corner pixel %d,%d,%d after a green clear\n", pixel[0], pixel[1],
+                 pixel[2]);
     ok = false;
   }
   window_end(g_window);

@@ -31,10 +31,18 @@ void* counted_allocation(std::size_t size) {
 void* operator new(std::size_t size) { return counted_allocation(size); }
 void* operator new[](std::size_t size) { return counted_allocation(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try { return counted_allocation(size); } catch (...) { return nullptr; }
+  try {
+    return counted_allocation(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try { return counted_allocation(size); } catch (...) { return nullptr; }
+  try {
+    return counted_allocation(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
@@ -83,7 +91,7 @@ int main() {
     return 1;
   }
   show_state_fresh();
-  for (int frame = 0; frame < 3; ++frame) frame_with_gl(frame);   // driver warm-up
+  for (int frame = 0; frame < 3; ++frame) frame_with_gl(frame);  // driver warm-up
   const long with_gl = count_during(frame_with_gl, 3, 300);
   std::printf("allocations in 300 frames through frame_render: %ld\n", with_gl);
   return without_gl == 0 && with_gl == 0 ? 0 : 1;

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   const bool ok = result == 0 && loop.frames_presented == want_frames &&
                   scripted.calls == want_frames + 1 && loop.last_position == want_last;
   if (!ok) {
-    std::fprintf(stderr, "FAIL: wanted %u frames, %u clock readings, last position %u\n", want_frames,
-                 want_frames + 1, want_last);
+    std::fprintf(stderr, "FAIL: wanted %u frames, %u clock readings, last position %u\n",
+                 want_frames, want_frames + 1, want_last);
     return 1;
   }
   return 0;

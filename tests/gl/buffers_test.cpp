@@ -34,7 +34,7 @@ TEST_F(VertexBuffers, LayoutOfTheThreeBuffers) {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
   EXPECT_EQ(static_cast<GLuint>(bound), g_buffers.vertex_array);
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), g_buffers.texcoord);   // left bound
+  EXPECT_EQ(static_cast<GLuint>(bound), g_buffers.texcoord);  // left bound
 
   const struct {
     GLuint location;
@@ -42,9 +42,9 @@ TEST_F(VertexBuffers, LayoutOfTheThreeBuffers) {
     GLint components;
     GLint bytes;
   } feeds[] = {
-    {0, g_buffers.position, 3, 12288},
-    {1, g_buffers.colour, 4, 16384},
-    {2, g_buffers.texcoord, 2, 32},
+      {0, g_buffers.position, 3, 12288},
+      {1, g_buffers.colour, 4, 16384},
+      {2, g_buffers.texcoord, 2, 32},
   };
   const GlQueries& q = gl_queries();
   for (const auto& f : feeds) {
@@ -77,15 +77,15 @@ TEST_F(VertexBuffers, PendingErrorShowsInitErrorWithTheOldestCode) {
     std::function<void()> raise;
     GLenum reported;
   } cases[] = {
-    {"invalid enum", [] { glEnable(0xFFFF); }, GL_INVALID_ENUM},
-    {"invalid value", [] { glLineWidth(-1.0f); }, GL_INVALID_VALUE},
-    {"unknown program name", [] { gl.glUseProgram(0x7FFFFFF0u); }, GL_INVALID_VALUE},
-    {"two errors, the older wins",
-     [] {
-       glLineWidth(-1.0f);
-       glEnable(0xFFFF);
-     },
-     GL_INVALID_VALUE},
+      {"invalid enum", [] { glEnable(0xFFFF); }, GL_INVALID_ENUM},
+      {"invalid value", [] { glLineWidth(-1.0f); }, GL_INVALID_VALUE},
+      {"unknown program name", [] { gl.glUseProgram(0x7FFFFFF0u); }, GL_INVALID_VALUE},
+      {"two errors, the older wins",
+       [] {
+         glLineWidth(-1.0f);
+         glEnable(0xFFFF);
+       },
+       GL_INVALID_VALUE},
   };
   for (const auto& c : cases) {
     buffers_reset();
@@ -96,7 +96,8 @@ TEST_F(VertexBuffers, PendingErrorShowsInitErrorWithTheOldestCode) {
     EXPECT_FALSE(buffers_init()) << c.name;
     ASSERT_EQ(recorded_message_boxes().size(), 1u) << c.name;
     EXPECT_EQ(recorded_message_boxes()[0].caption, "Init error") << c.name;
-    EXPECT_EQ(recorded_message_boxes()[0].text, reinterpret_cast<const char*>(gluErrorString(c.reported)))
+    EXPECT_EQ(recorded_message_boxes()[0].text,
+              reinterpret_cast<const char*>(gluErrorString(c.reported)))
         << c.name;
     EXPECT_TRUE(recorded_message_boxes()[0].owned) << c.name;
   }
@@ -109,10 +110,10 @@ TEST_F(VertexBuffers, CloudDrawPlacesThePointCloudWithTheInstanceMatrix) {
   ASSERT_TRUE(buffers_init());
 
   std::vector<float> positions(CLOUD_POINTS * 3, 0.0f);
-  std::vector<float> colours(CLOUD_POINTS * 4, 1.0f);   // alpha 1: never emitted
+  std::vector<float> colours(CLOUD_POINTS * 4, 1.0f);  // alpha 1: never emitted
   for (int i = 0; i < CLOUD_POINTS; ++i) positions[3 * i + 2] = 3.0f;
-  positions[2] = 0.5f;     // point 0 on the focal plane
-  colours[3] = 0.2f;       // and dense enough to be drawn
+  positions[2] = 0.5f;  // point 0 on the focal plane
+  colours[3] = 0.2f;    // and dense enough to be drawn
   gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.position);
   gl.glBufferSubData(GL_ARRAY_BUFFER, 0, positions.size() * sizeof(float), positions.data());
   gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.colour);

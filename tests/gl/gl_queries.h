@@ -15,10 +15,11 @@ struct GlQueries {
 
 inline const GlQueries& gl_queries() {
   static const GlQueries queries = {
-    reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(window_gl_proc_address("glGetAttribLocation")),
-    reinterpret_cast<PFNGLGETUNIFORMFVPROC>(window_gl_proc_address("glGetUniformfv")),
-    reinterpret_cast<PFNGLGETBUFFERPARAMETERIVPROC>(window_gl_proc_address("glGetBufferParameteriv")),
-    reinterpret_cast<PFNGLGETVERTEXATTRIBIVPROC>(window_gl_proc_address("glGetVertexAttribiv")),
+      reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(window_gl_proc_address("glGetAttribLocation")),
+      reinterpret_cast<PFNGLGETUNIFORMFVPROC>(window_gl_proc_address("glGetUniformfv")),
+      reinterpret_cast<PFNGLGETBUFFERPARAMETERIVPROC>(
+          window_gl_proc_address("glGetBufferParameteriv")),
+      reinterpret_cast<PFNGLGETVERTEXATTRIBIVPROC>(window_gl_proc_address("glGetVertexAttribiv")),
   };
   return queries;
 }

@@ -29,14 +29,28 @@ std::vector<unsigned char> picture_pixels(int width, int height, int seed) {
 // pixel_bytes of the pixels, then the trailer.
 void write_picture(const char* name, const std::vector<unsigned char>& pixels, size_t pixel_bytes,
                    int stated_size, const std::string& trailer = "") {
-  unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  unsigned char header[18] = {0,
+                              0,
+                              2,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
                               static_cast<unsigned char>(stated_size & 255),
                               static_cast<unsigned char>(stated_size >> 8),
                               static_cast<unsigned char>(stated_size & 255),
-                              static_cast<unsigned char>(stated_size >> 8), 32, 8};
+                              static_cast<unsigned char>(stated_size >> 8),
+                              32,
+                              8};
   std::ofstream out(name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixel_bytes));
+  out.write(reinterpret_cast<const char*>(pixels.data()),
+            static_cast<std::streamsize>(pixel_bytes));
   out.write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
 }
 
@@ -100,7 +114,8 @@ class PictureTextureTest : public testing::Test {
         int sum = 0;
         for (int dy = 0; dy < 2; ++dy)
           for (int dx = 0; dx < 2; ++dx)
-            sum += pixels[((static_cast<size_t>(2 * probe + dy)) * size + 2 * probe + dx) * 4 + channel];
+            sum += pixels[((static_cast<size_t>(2 * probe + dy)) * size + 2 * probe + dx) * 4 +
+                          channel];
         const int texel = half[(static_cast<size_t>(probe) * (size / 2) + probe) * 4 + channel];
         EXPECT_NEAR(texel, sum / 4.0, 1.0) << what << " level 1 texel " << probe;
       }
@@ -136,7 +151,7 @@ TEST_F(PictureTextureTest, BothPicturesLoadPixelForPixel) {
   ASSERT_NE(PictureTextures[PICTURE_TEX], PictureTextures[PICTURE_BUNNY]);
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), PictureTextures[PICTURE_BUNNY]);   // left bound
+  EXPECT_EQ(static_cast<GLuint>(bound), PictureTextures[PICTURE_BUNNY]);  // left bound
 
   expect_picture(PictureTextures[PICTURE_TEX], 1024, tex, "TEX.tga");
   expect_picture(PictureTextures[PICTURE_BUNNY], 512, bunny, "bunny.tga");

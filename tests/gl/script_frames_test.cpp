@@ -100,7 +100,7 @@ uint64_t byte_sum(const RgbImage& image) {
 }
 
 TEST_F(ScriptFrames, SameClockGivesByteIdenticalPixels) {
-  const int frame = 720;   // 12 s, inside the first tremor
+  const int frame = 720;  // 12 s, inside the first tremor
   const RgbImage first = render_steady(frame, frame);
   const RgbImage second = render_steady(frame, frame);
   ASSERT_EQ(first.pixels.size(), second.pixels.size());
@@ -166,7 +166,7 @@ TEST_F(ScriptFrames, BunnyAtItsWidestCoversTheCentredRectangleOnly) {
         outside_wrong += p[0] != 0 || p[1] != 0 || p[2] != 0;
       }
     }
-  EXPECT_GT(inside, 280000u);   // 540 by 540 less the margins
+  EXPECT_GT(inside, 280000u);  // 540 by 540 less the margins
   EXPECT_EQ(inside_wrong, 0u);
   EXPECT_EQ(outside_wrong, 0u);
 
@@ -197,8 +197,8 @@ TEST_F(ScriptFrames, FrameSetsAdditiveBlendingTheParticleProgramAndTheTime) {
   EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 
   // The time uniform holds the smoothed position in seconds: 28 × 44100 / 128 samples.
-  auto get_uniform = reinterpret_cast<PFNGLGETUNIFORMFVPROC>(
-      window_gl_proc_address("glGetUniformfv"));
+  auto get_uniform =
+      reinterpret_cast<PFNGLGETUNIFORMFVPROC>(window_gl_proc_address("glGetUniformfv"));
   ASSERT_NE(get_uniform, nullptr);
   GLfloat r[16];
   get_uniform(MainParticle, gl.glGetUniformLocation(MainParticle, "r"), r);
@@ -211,10 +211,13 @@ TEST_F(ScriptFrames, FrameSetsAdditiveBlendingTheParticleProgramAndTheTime) {
 //   mean absolute difference per byte <= 1.0, and
 //   at most 0.2 % of the bytes differ by more than 32.
 // Regenerate with tests/golden/regenerate.sh (sets QUENVARRA_REGENERATE_GOLDENS=1).
-struct GoldenMoment { const char* name; int frame; };
+struct GoldenMoment {
+  const char* name;
+  int frame;
+};
 const GoldenMoment kGoldenMoments[] = {
-    {"tremor_12s", 720},          {"blobs_70s", 4200},          {"orbit_95s", 5700},
-    {"bunny_widest_114s", 6892},  {"closing_in_160s", 9600},    {"tex_strips_192s", 11550},
+    {"tremor_12s", 720},         {"blobs_70s", 4200},       {"orbit_95s", 5700},
+    {"bunny_widest_114s", 6892}, {"closing_in_160s", 9600}, {"tex_strips_192s", 11550},
     {"blow_up_197s", 11850},
 };
 

@@ -8,12 +8,15 @@ namespace {
 
 struct Canvas {
   int size;
-  std::vector<uint8_t> bgra;   // row 0 is the bottom row
+  std::vector<uint8_t> bgra;  // row 0 is the bottom row
   explicit Canvas(int n) : size(n), bgra(static_cast<size_t>(n) * n * 4, 0) {}
   void set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
     if (x < 0 || y < 0 || x >= size || y >= size) return;
     uint8_t* p = &bgra[(static_cast<size_t>(y) * size + x) * 4];
-    p[0] = b; p[1] = g; p[2] = r; p[3] = 255;
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+    p[3] = 255;
   }
 };
 
@@ -24,13 +27,13 @@ bool inside_ellipse(int x, int y, int cx, int cy, int rx, int ry) {
 
 bool write_tga(const std::string& path, const Canvas& canvas) {
   uint8_t header[18] = {};
-  header[2] = 2;   // uncompressed true colour
+  header[2] = 2;  // uncompressed true colour
   header[12] = static_cast<uint8_t>(canvas.size & 255);
   header[13] = static_cast<uint8_t>(canvas.size >> 8);
   header[14] = header[12];
   header[15] = header[13];
   header[16] = 32;
-  header[17] = 8;   // 8 alpha bits, rows bottom to top
+  header[17] = 8;  // 8 alpha bits, rows bottom to top
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
@@ -43,10 +46,9 @@ Canvas bunny() {
   Canvas c(512);
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x) {
-      const bool body = inside_ellipse(x, y, 256, 170, 150, 120) ||
-                        inside_ellipse(x, y, 256, 330, 85, 85) ||
-                        inside_ellipse(x, y, 215, 440, 28, 80) ||
-                        inside_ellipse(x, y, 297, 440, 28, 80);
+      const bool body =
+          inside_ellipse(x, y, 256, 170, 150, 120) || inside_ellipse(x, y, 256, 330, 85, 85) ||
+          inside_ellipse(x, y, 215, 440, 28, 80) || inside_ellipse(x, y, 297, 440, 28, 80);
       if (!body) continue;
       if (inside_ellipse(x, y, 290, 345, 13, 13))
         c.set(x, y, 40, 20, 30);
@@ -57,7 +59,10 @@ Canvas bunny() {
 }
 
 // 5 by 7 block letters, top row first.
-struct Glyph { char letter; const char* rows[7]; };
+struct Glyph {
+  char letter;
+  const char* rows[7];
+};
 const Glyph kGlyphs[] = {
     {'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
     {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
@@ -85,8 +90,8 @@ void write_text(Canvas& c, const char* text, int bottom_y) {
           if (g.rows[row][col] != '#') continue;
           for (int dy = 0; dy < cell; ++dy)
             for (int dx = 0; dx < cell; ++dx)
-              c.set(left + i * advance + col * cell + dx, bottom_y + (6 - row) * cell + dy,
-                    255, 240, 200);
+              c.set(left + i * advance + col * cell + dx, bottom_y + (6 - row) * cell + dy, 255,
+                    240, 200);
         }
     }
 }

@@ -7,7 +7,7 @@
 struct RgbImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;   // rows top to bottom, 3 bytes per pixel
+  std::vector<uint8_t> pixels;  // rows top to bottom, 3 bytes per pixel
 };
 
 bool png_write_rgb(const std::string& path, const RgbImage& image);

@@ -15,7 +15,7 @@ class ShaderPrograms : public testing::Test {
   void SetUp() override {
     shaders_reset();
     recorded_message_boxes_clear();
-    gl.glUseProgram(0);   // whatever ran before in this process
+    gl.glUseProgram(0);  // whatever ran before in this process
     gl_errors_clear();
   }
   void TearDown() override { shaders_reset(); }
@@ -41,7 +41,8 @@ TEST_F(ShaderPrograms, ShowSourcesCompileAndLinkWithTheirAttributes) {
     const char* attribute;
     GLint location;
   } bindings[] = {
-    {MainParticle, "p", 0}, {MainParticle, "c", 1}, {Pic, "p", 0}, {Pic, "c", 1}, {Pic, "texC", 2},
+      {MainParticle, "p", 0}, {MainParticle, "c", 1}, {Pic, "p", 0},
+      {Pic, "c", 1},          {Pic, "texC", 2},
   };
   for (const auto& b : bindings) {
     EXPECT_EQ(gl_queries().glGetAttribLocation(b.program, b.attribute), b.location) << b.attribute;
@@ -57,7 +58,8 @@ TEST_F(ShaderPrograms, ShowSourcesCompileAndLinkWithTheirAttributes) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-const char* const broken_vertex = "#version 330 core\nin vec4 p;void main(){gl_Position=p*undeclared;}";
+const char* const broken_vertex =
+    "#version 330 core\nin vec4 p;void main(){gl_Position=p*undeclared;}";
 const char* const broken_geometry =
     "#version 330 core\nlayout(points) in;layout(points, max_vertices=1) out;void main(){no_such_call();}";
 const char* const broken_fragment = "#version 330 core\nout vec4 t;void main(){t=vec3(1.);}";
@@ -73,18 +75,22 @@ TEST_F(ShaderPrograms, FirstFailingCompileInTestOrderShowsItsLog) {
     std::vector<Replacement> replacements;
     const char* caption;
   } cases[] = {
-    {"MainParticle vertex", {{SHADER_MAIN_VERTEX, broken_vertex}}, "vMainParticle shader error"},
-    {"MainParticle geometry", {{SHADER_MAIN_GEOMETRY, broken_geometry}}, "gMainParticle shader error"},
-    {"MainParticle fragment", {{SHADER_MAIN_FRAGMENT, broken_fragment}}, "fMainParticle shader error"},
-    {"Pic fragment", {{SHADER_PIC_FRAGMENT, broken_fragment}}, "fPic shader error"},
-    {"Pic vertex", {{SHADER_PIC_VERTEX, broken_vertex}}, "vPic shader error"},
-    // Pic vertex compiles first but is tested last.
-    {"Pic vertex and MainParticle fragment",
-     {{SHADER_PIC_VERTEX, broken_vertex}, {SHADER_MAIN_FRAGMENT, broken_fragment}},
-     "fMainParticle shader error"},
-    {"both Pic shaders",
-     {{SHADER_PIC_VERTEX, broken_vertex}, {SHADER_PIC_FRAGMENT, broken_fragment}},
-     "fPic shader error"},
+      {"MainParticle vertex", {{SHADER_MAIN_VERTEX, broken_vertex}}, "vMainParticle shader error"},
+      {"MainParticle geometry",
+       {{SHADER_MAIN_GEOMETRY, broken_geometry}},
+       "gMainParticle shader error"},
+      {"MainParticle fragment",
+       {{SHADER_MAIN_FRAGMENT, broken_fragment}},
+       "fMainParticle shader error"},
+      {"Pic fragment", {{SHADER_PIC_FRAGMENT, broken_fragment}}, "fPic shader error"},
+      {"Pic vertex", {{SHADER_PIC_VERTEX, broken_vertex}}, "vPic shader error"},
+      // Pic vertex compiles first but is tested last.
+      {"Pic vertex and MainParticle fragment",
+       {{SHADER_PIC_VERTEX, broken_vertex}, {SHADER_MAIN_FRAGMENT, broken_fragment}},
+       "fMainParticle shader error"},
+      {"both Pic shaders",
+       {{SHADER_PIC_VERTEX, broken_vertex}, {SHADER_PIC_FRAGMENT, broken_fragment}},
+       "fPic shader error"},
   };
   for (const auto& c : cases) {
     shaders_reset();
@@ -105,14 +111,15 @@ TEST_F(ShaderPrograms, FirstFailingCompileInTestOrderShowsItsLog) {
 
 TEST_F(ShaderPrograms, LinkFailureNamesTheProgram) {
   // Compiles, but a program cannot link without an entry point.
-  const char* const unlinkable_fragment = "#version 330 core\nout vec4 t;void helper(){t=vec4(1.);}";
+  const char* const unlinkable_fragment =
+      "#version 330 core\nout vec4 t;void helper(){t=vec4(1.);}";
   const struct {
     ShaderSourceId which;
     const char* caption;
     bool main_particle_linked;
   } cases[] = {
-    {SHADER_MAIN_FRAGMENT, "Shader 0 error", false},
-    {SHADER_PIC_FRAGMENT, "Shader 1 error", true},
+      {SHADER_MAIN_FRAGMENT, "Shader 0 error", false},
+      {SHADER_PIC_FRAGMENT, "Shader 1 error", true},
   };
   for (const auto& c : cases) {
     shaders_reset();

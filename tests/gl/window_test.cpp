@@ -67,12 +67,12 @@ TEST_F(WindowDrain, QuitPostedWhileDrainingEndsThatPass) {
     SDL_Event event;
     bool quit;
   } cases[] = {
-    {"Esc key", key_down(SDLK_ESCAPE), true},
-    {"Esc character", text("\x1b"), true},
-    {"close request", window_event(SDL_WINDOWEVENT_CLOSE), true},
-    {"quit request", plain(SDL_QUIT), true},
-    {"other key", key_down(SDLK_SPACE), false},
-    {"size change", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), false},
+      {"Esc key", key_down(SDLK_ESCAPE), true},
+      {"Esc character", text("\x1b"), true},
+      {"close request", window_event(SDL_WINDOWEVENT_CLOSE), true},
+      {"quit request", plain(SDL_QUIT), true},
+      {"other key", key_down(SDLK_SPACE), false},
+      {"size change", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), false},
   };
   for (const auto& c : cases) {
     SDL_Event event = c.event;

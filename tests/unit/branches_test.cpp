@@ -59,14 +59,16 @@ TEST_F(BranchTest, AtTimeZeroAllBranchesShareScalesAndTranslation) {
 
 TEST_F(BranchTest, EachBranchRotatesBy3Point1KeysMoreThanThePrevious) {
   branch_update(0.0f);
-  const float scale[3] = {row_length(BranchSet[0], 0), row_length(BranchSet[0], 1), row_length(BranchSet[0], 2)};
+  const float scale[3] = {row_length(BranchSet[0], 0), row_length(BranchSet[0], 1),
+                          row_length(BranchSet[0], 2)};
   const float times[BRANCH_COUNT] = {0.0f, 3.1f, 6.2f, 9.3f};
   for (int b = 0; b < BRANCH_COUNT; ++b) {
     SCOPED_TRACE(b);
     Mat4 rotation;
     quat_to_mat4(rotation, wander_rotation(times[b]));
     for (int j = 0; j < 3; ++j) {
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(BranchSet[b].m[4 * j + c], scale[j] * rotation.m[4 * j + c], 1e-5f);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(BranchSet[b].m[4 * j + c], scale[j] * rotation.m[4 * j + c], 1e-5f);
     }
   }
 }
@@ -98,7 +100,8 @@ TEST_F(BranchTest, KeysAreContinuousAcrossEveryBoundary) {
     copy_set(below);
     branch_update_scaled(key);
     for (int b = 0; b < BRANCH_COUNT; ++b) {
-      for (int e = 0; e < 16; ++e) EXPECT_NEAR(below[b].m[e], BranchSet[b].m[e], 2e-3f) << b << "," << e;
+      for (int e = 0; e < 16; ++e)
+        EXPECT_NEAR(below[b].m[e], BranchSet[b].m[e], 2e-3f) << b << "," << e;
     }
   }
 }
@@ -148,9 +151,9 @@ TEST_F(BranchTest, ReductionAndOutOfRangeTimes) {
   EXPECT_EQ(rng_state, rng_next(SeedTable[65436 + 5]));
   branch_update(-1.0f);
   EXPECT_TRUE(sets_identical(at_zero, BranchSet));
-  branch_update(1e38f);   // scales to infinity
+  branch_update(1e38f);  // scales to infinity
   EXPECT_TRUE(sets_identical(at_zero, BranchSet));
-  branch_update(1e30f);   // huge but finite: some valid key
+  branch_update(1e30f);  // huge but finite: some valid key
   for (int e = 0; e < 16; ++e) EXPECT_TRUE(std::isfinite(BranchSet[3].m[e]));
 }
 

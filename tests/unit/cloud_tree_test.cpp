@@ -101,11 +101,12 @@ TEST_F(CloudTreeTest, ColourWeightsTheLastBranchMost) {
       EXPECT_NEAR(g_cloud_tree.colour[n].z, c.expected, 1e-6f);
     }
   }
-  // Only branch 1 red: a leaf's red is 0.375·0.625^(5−i) summed over the depths i where it took branch 1.
+  // Only branch 1 red: a leaf's red is 0.375·0.625^(5−i) summed over the depths i where it took
+  // branch 1.
   for (float& v : BranchColours) v = 0.0f;
   BranchColours[3] = 1.0f;
   cloud_expand();
-  const int path[5] = {1, 0, 0, 0, 1};   // depths 1 and 5
+  const int path[5] = {1, 0, 0, 0, 1};  // depths 1 and 5
   const float expected = white_weight + 0.375f * (0.625f * 0.625f * 0.625f * 0.625f + 1.0f);
   EXPECT_NEAR(g_cloud_tree.colour[leaf_index(path)].x, expected, 1e-6f);
   EXPECT_NEAR(g_cloud_tree.colour[leaf_index(path)].y, white_weight, 1e-6f);
@@ -128,7 +129,8 @@ TEST_F(CloudTreeTest, LevelOneNodesCoincideAndLeavesComeInFours) {
   cloud_expand();
   cloud_stage_positions();
   for (int n = 1; n <= 4; ++n) {
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(g_cloud_tree.matrix[n].m[4 * r + 3], BranchSet[0].m[4 * r + 3]) << n;
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(g_cloud_tree.matrix[n].m[4 * r + 3], BranchSet[0].m[4 * r + 3]) << n;
   }
   for (int i = 0; i < 256; ++i) {
     for (int copy = 1; copy < 4; ++copy) {

@@ -37,7 +37,7 @@ uint64_t fnv1a(uint64_t hash, const void* data, size_t size) {
 struct RunResult {
   std::vector<unsigned char> swarm;
   std::vector<unsigned char> tree;
-  uint64_t cloud_history;   // every cloud of every frame, hashed in order
+  uint64_t cloud_history;  // every cloud of every frame, hashed in order
 };
 
 // 600 frames of 735 samples: each quarter switches surface and pattern, the pulse swings,
@@ -63,12 +63,14 @@ RunResult run_show_core() {
     branch_update(0.3f * time);
     cloud_expand();
     cloud_stage_positions();
-    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
+    history =
+        fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
     history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
     branch_update(0.01f * time);
     cloud_expand();
     cloud_stage_positions();
-    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
+    history =
+        fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
     history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
   }
   RunResult result;

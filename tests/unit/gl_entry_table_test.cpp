@@ -53,7 +53,8 @@ TEST(GlEntryTable, AnyMissingEntryFailsTheFill) {
     fake = FakeLookup{};
     fake.missing = entry_name(missing);
     GlEntryTable table{};
-    EXPECT_FALSE(gl_entry_table_fill(table, fake_lookup, "glXCreateContextAttribsARB")) << fake.missing;
+    EXPECT_FALSE(gl_entry_table_fill(table, fake_lookup, "glXCreateContextAttribsARB"))
+        << fake.missing;
     EXPECT_EQ(table_slot(table, missing), nullptr) << fake.missing;
   }
 }

@@ -92,14 +92,16 @@ TEST(KernelQuatToMat4, IdentityQuaternionGivesIdentityMatrix) {
 }
 
 TEST(KernelQuatToMat4, AgreesWithQuaternionSandwichForGeneralRotations) {
-  const Quat raw[] = {{0.3f, -0.5f, 0.2f, 0.8f}, {-0.41f, 0.85f, 0.3f, 0.14f}, {0.6f, 0.1f, -0.7f, -0.2f}};
+  const Quat raw[] = {
+      {0.3f, -0.5f, 0.2f, 0.8f}, {-0.41f, 0.85f, 0.3f, 0.14f}, {0.6f, 0.1f, -0.7f, -0.2f}};
   const Vec3 points[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3f, -2.0f, 1.5f}};
   for (const Quat& r : raw) {
     const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
     const Quat q{r.x / n, r.y / n, r.z / n, r.w / n};
     Mat4 m;
     quat_to_mat4(m, q);
-    for (const Vec3& p : points) expect_vec3_near(transform_point(m, p), rotate_by_quaternion(q, p), 2e-6f);
+    for (const Vec3& p : points)
+      expect_vec3_near(transform_point(m, p), rotate_by_quaternion(q, p), 2e-6f);
   }
 }
 
@@ -225,7 +227,11 @@ TEST(KernelBlend, WeightBelongsToTheFirstVector) {
       {"t = 1 is a", a, {5, 0, 0}, 1.0f, {0, 1, 0}},
       {"t = 0 is b", a, {5, 0, 0}, 0.0f, {1, 0, 0}},
       {"t = 0.25", {1, 0, 0}, {0, 1, 0}, 0.25f, {quarter, three_quarters, 0}},
-      {"t = 2 extrapolates past a", {1, 0, 0}, {0, 1, 0}, 2.0f, {2.0f / std::sqrt(5.0f), -1.0f / std::sqrt(5.0f), 0}},
+      {"t = 2 extrapolates past a",
+       {1, 0, 0},
+       {0, 1, 0},
+       2.0f,
+       {2.0f / std::sqrt(5.0f), -1.0f / std::sqrt(5.0f), 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,14 +37,23 @@ std::string export_now() {
 TEST(KnobBank, MessagesGiveTheExportLine) {
   const KnobCase cases[] = {
       {"nothing received", {}, ""},
-      {"control change ctrl 7 at 127", {{MIDI_SHORT_DATA, short_message(0xB0, 7, 127)}}, "7:0.99(127) "},
-      {"control change ctrl 0 at 0 still counts", {{MIDI_SHORT_DATA, short_message(0xB3, 0, 0)}}, "0:0.00(0) "},
-      {"note-on note 60 velocity 100", {{MIDI_SHORT_DATA, short_message(0x90, 60, 100)}}, "60:0.78(100) "},
+      {"control change ctrl 7 at 127",
+       {{MIDI_SHORT_DATA, short_message(0xB0, 7, 127)}},
+       "7:0.99(127) "},
+      {"control change ctrl 0 at 0 still counts",
+       {{MIDI_SHORT_DATA, short_message(0xB3, 0, 0)}},
+       "0:0.00(0) "},
+      {"note-on note 60 velocity 100",
+       {{MIDI_SHORT_DATA, short_message(0x90, 60, 100)}},
+       "60:0.78(100) "},
       {"clock touches knob 0", {{MIDI_SHORT_DATA, 0xF8}}, "0:0.00(0) "},
       {"active sensing touches knob 0", {{MIDI_SHORT_DATA, 0xFE}}, "0:0.00(0) "},
-      {"program change, second data byte absent", {{MIDI_SHORT_DATA, short_message(0xC0, 5, 0)}}, "5:0.00(0) "},
+      {"program change, second data byte absent",
+       {{MIDI_SHORT_DATA, short_message(0xC0, 5, 0)}},
+       "5:0.00(0) "},
       {"two entries in index order",
-       {{MIDI_SHORT_DATA, short_message(0xB0, 12, 64)}, {MIDI_SHORT_DATA, short_message(0xB0, 2, 45)}},
+       {{MIDI_SHORT_DATA, short_message(0xB0, 12, 64)},
+        {MIDI_SHORT_DATA, short_message(0xB0, 2, 45)}},
        "2:0.35(45) 12:0.50(64) "},
       {"last value wins across channels and kinds",
        {{MIDI_SHORT_DATA, short_message(0xB0, 2, 10)},
@@ -52,7 +61,8 @@ TEST(KnobBank, MessagesGiveTheExportLine) {
         {MIDI_SHORT_DATA, short_message(0x91, 2, 45)}},
        "2:0.35(45) "},
       {"a later zero stays touched",
-       {{MIDI_SHORT_DATA, short_message(0xB0, 9, 80)}, {MIDI_SHORT_DATA, short_message(0xB0, 9, 0)}},
+       {{MIDI_SHORT_DATA, short_message(0xB0, 9, 80)},
+        {MIDI_SHORT_DATA, short_message(0xB0, 9, 0)}},
        "9:0.00(0) "},
       {"exact ties round away from zero",
        {{MIDI_SHORT_DATA, short_message(0xB0, 16, 16)},
@@ -68,10 +78,12 @@ TEST(KnobBank, MessagesGiveTheExportLine) {
         {MIDI_SHORT_DATA, short_message(0xB0, 65, 65)}},
        "1:0.01(1) 15:0.12(15) 17:0.13(17) 63:0.49(63) 65:0.51(65) "},
       {"index of 128 or more is dropped, not folded onto knob 0",
-       {{MIDI_SHORT_DATA, short_message(0xB0, 128, 5)}, {MIDI_SHORT_DATA, short_message(0xB0, 0xFF, 0)}},
+       {{MIDI_SHORT_DATA, short_message(0xB0, 128, 5)},
+        {MIDI_SHORT_DATA, short_message(0xB0, 0xFF, 0)}},
        ""},
       {"value byte of 128 or more is dropped, the knob keeps its value",
-       {{MIDI_SHORT_DATA, short_message(0xB0, 3, 20)}, {MIDI_SHORT_DATA, short_message(0xB0, 3, 0xC8)}},
+       {{MIDI_SHORT_DATA, short_message(0xB0, 3, 20)},
+        {MIDI_SHORT_DATA, short_message(0xB0, 3, 0xC8)}},
        "3:0.16(20) "},
       {"other message codes are ignored", {{MIDI_SHORT_DATA + 1, short_message(0xB0, 4, 4)}}, ""},
   };
@@ -92,7 +104,8 @@ TEST(KnobBank, ReadersSeeTheLastValueOfTouchedKnobsOnly) {
     int index;
     bool touched;
     float value;
-  } expected[] = {{7, true, 0.9921875f}, {60, true, 0.7890625f}, {0, false, 0.0f}, {127, false, 0.0f}};
+  } expected[] = {
+      {7, true, 0.9921875f}, {60, true, 0.7890625f}, {0, false, 0.0f}, {127, false, 0.0f}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.index);
     EXPECT_EQ(knob_touched(e.index), e.touched);
@@ -112,7 +125,8 @@ TEST(KnobBank, AllKnobsTouchedGiveTheWholeLongestLine) {
   std::string expected;
   for (int index = 0; index < KNOB_COUNT; ++index) {
     const int raw = 127 - index % 28;  // 100 to 127, the tie 112 included
-    knobs_on_midi(MIDI_SHORT_DATA, short_message(0xBF, static_cast<uint32_t>(index), static_cast<uint32_t>(raw)));
+    knobs_on_midi(MIDI_SHORT_DATA,
+                  short_message(0xBF, static_cast<uint32_t>(index), static_cast<uint32_t>(raw)));
     // A nudge above an exact tie makes the C library round it upwards too; no other
     // value of these counts lies within 1e-9 of a rounding point.
     char entry[32];

@@ -27,7 +27,9 @@ int draws_since_reset(int probe_limit) {
   int window[4];
   for (int& v : window) v = rand15();
   for (int n = 0; n <= probe_limit; ++n) {
-    if (window[0] == next[0] && window[1] == next[1] && window[2] == next[2] && window[3] == next[3]) return n;
+    if (window[0] == next[0] && window[1] == next[1] && window[2] == next[2] &&
+        window[3] == next[3])
+      return n;
     window[0] = window[1];
     window[1] = window[2];
     window[2] = window[3];
@@ -91,7 +93,7 @@ TEST_F(PatternTest, SeekTargetsScaleTheNearestPointByTheDelayedPulse) {
     swarm_reset();
     patterns_reset();
     swarm_init();
-    const int history = 300;   // writes before the seeking call
+    const int history = 300;  // writes before the seeking call
     for (int w = 0; w < history; ++w) swarm_retarget(2, 0.0f, sign * (10.0f + w));
     swarm_retarget(0, 0.0f, sign * (10.0f + history));
     const int total_writes = history + 1;
@@ -105,7 +107,8 @@ TEST_F(PatternTest, SeekTargetsScaleTheNearestPointByTheDelayedPulse) {
       float best = 0.0f;
       for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
         const Vec3& s = g_patterns.seek_points[k];
-        const float d = (p.x - s.x) * (p.x - s.x) + (p.y - s.y) * (p.y - s.y) + (p.z - s.z) * (p.z - s.z);
+        const float d =
+            (p.x - s.x) * (p.x - s.x) + (p.y - s.y) * (p.y - s.y) + (p.z - s.z) * (p.z - s.z);
         if (k == 0 || d < best) {
           best = d;
           nearest = k;
@@ -124,7 +127,8 @@ TEST_F(PatternTest, SeekPointsFollowTheirCoefficients) {
   const float dt = 0.75f;
   swarm_retarget(0, dt, 1.0f);
   // The first twelve rand15 values belong to seek point 0.
-  const float c[12] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464, 5705, 28145};
+  const float c[12] = {41,    18467, 6334,  26500, 19169, 15724,
+                       11478, 29358, 26962, 24464, 5705,  28145};
   auto term = [&](int i) { return std::sin(c[i] / 32767.0f * dt + c[i + 1] / 32767.0f); };
   const Vec3& s = g_patterns.seek_points[0];
   EXPECT_NEAR(s.x, 3.04f * term(0) + 2.71f * term(2), 1e-5f);
@@ -147,7 +151,8 @@ TEST_F(PatternTest, DrawCountsPerMode) {
 }
 
 TEST_F(PatternTest, OrbitPicksTheMostAlignedQuarterOnARadius27Circle) {
-  const Vec3 positions[] = {{3, 0, 0}, {0, 3, 1}, {-2, -2, 5}, {0.1f, -4, -7}, {1, 1, 40}, {-6, 0.5f, -0.3f}};
+  const Vec3 positions[] = {{3, 0, 0},      {0, 3, 1},  {-2, -2, 5},
+                            {0.1f, -4, -7}, {1, 1, 40}, {-6, 0.5f, -0.3f}};
   for (int i = 0; i < SWARM_SIZE; ++i) g_swarm.position[i] = positions[i % 6];
   swarm_retarget(1, 2.5f, 0.0f);
   swarm_retarget(1, 1.25f, 0.0f);
@@ -202,7 +207,8 @@ TEST_F(PatternTest, OtherModesKeepTargetsButAdvanceTimeAndPulse) {
 
 TEST_F(PatternTest, OrbitMatchesTheAgentByAgentFormBitForBit) {
   swarm_init();
-  for (int i = 0; i < SWARM_SIZE; i += 97) g_swarm.position[i] = Vec3{0, 0, static_cast<float>(i % 7)};   // ties
+  for (int i = 0; i < SWARM_SIZE; i += 97)
+    g_swarm.position[i] = Vec3{0, 0, static_cast<float>(i % 7)};  // ties
   swarm_retarget(1, 7.3f, 0.0f);
   const float t = g_patterns.time;
   const float swing = 0.3f * t;
@@ -224,7 +230,8 @@ TEST_F(PatternTest, OrbitMatchesTheAgentByAgentFormBitForBit) {
       }
     }
     const float h = (index == 0 || index == 2) ? lift : -lift;
-    const Vec3 expected{2.7f * std::sin(best_angle), 2.7f * std::cos(best_angle), p.z + h - 0.1f * p.z};
+    const Vec3 expected{2.7f * std::sin(best_angle), 2.7f * std::cos(best_angle),
+                        p.z + h - 0.1f * p.z};
     ASSERT_EQ(std::memcmp(&expected, &g_swarm.target[j], sizeof(Vec3)), 0) << "agent " << j;
   }
 }

@@ -41,11 +41,8 @@ TEST(RandomGenerators, NextStepsModuloTwoPowers) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {0u, 2531011u},
-      {1u, 2745024u},
-      {2531011u, 505908858u},
-      {0xFFFFFFFFu, 2316998u},
-      {all_ones_before, 0u},
+      {0u, 2531011u},          {1u, 2745024u},        {2531011u, 505908858u},
+      {0xFFFFFFFFu, 2316998u}, {all_ones_before, 0u},
   };
   for (const Case& c : cases) EXPECT_EQ(rng_next(c.state), c.expected) << "state " << c.state;
 }
@@ -63,7 +60,7 @@ TEST(RandomGenerators, UnitIsTheMiddleBitsModulo65535Over65536) {
       {65534u * 256u, 0.999969482421875f},
       {65534u * 256u + 255u, 0.999969482421875f},
       {0xFFFFFFFFu, 255.0f / 65536.0f},
-      {0x80000000u, 128.0f / 65536.0f},   // 2^23 = 128·65535 + 128
+      {0x80000000u, 128.0f / 65536.0f},  // 2^23 = 128·65535 + 128
   };
   for (const Case& c : cases) EXPECT_EQ(rng_unit(c.state), c.expected) << "state " << c.state;
 }
@@ -101,7 +98,8 @@ TEST_F(RandomTest, RandomQuatIsUnitAndStepsFourTimes) {
       s = rng_next(s);
       raw[i] = 0.25f * std::sin(static_cast<float>(i) + 0.0625f) + (rng_unit(s) - 0.5f);
     }
-    const float n = std::sqrt(raw[0] * raw[0] + raw[1] * raw[1] + raw[2] * raw[2] + raw[3] * raw[3]);
+    const float n =
+        std::sqrt(raw[0] * raw[0] + raw[1] * raw[1] + raw[2] * raw[2] + raw[3] * raw[3]);
     EXPECT_NEAR(q.x, raw[0] / n, 1e-6f);
     EXPECT_NEAR(q.w, raw[3] / n, 1e-6f);
   }
@@ -194,13 +192,13 @@ TEST(RandomTimeWrap, ReducesLikeRepeatedSubtraction) {
   const Case cases[] = {
       {0.0f, 65535.0f, 0.0f},
       {399.5f, 65535.0f, 399.5f},
-      {65535.0f, 65535.0f, 65535.0f},       // not greater: left alone
+      {65535.0f, 65535.0f, 65535.0f},  // not greater: left alone
       {65536.5f, 65535.0f, 1.5f},
-      {131070.0f, 65535.0f, 65535.0f},      // stops at the period, as the loop does
+      {131070.0f, 65535.0f, 65535.0f},  // stops at the period, as the loop does
       {65436.0f, 65436.0f, 65436.0f},
       {65436.5f, 65436.0f, 0.5f},
       {65448.0f, 65436.0f, 12.0f},
-      {16777224.0f, 65535.0f, 264.0f},      // 2^24 + 8 = 256·65535 + 264
+      {16777224.0f, 65535.0f, 264.0f},  // 2^24 + 8 = 256·65535 + 264
       {256.0f * 65535.0f * 4.0f, 65535.0f, 65535.0f},
       {-1.0f, 65535.0f, 0.0f},
       {nan, 65436.0f, 0.0f},

@@ -12,17 +12,18 @@ struct ClockCase {
 
 TEST(SampleClock, PositionFromMilliseconds) {
   const ClockCase cases[] = {
-    {0u, 0u, 0u},
-    {5000u, 5001u, 44u},                     // 44.1 rounds down
-    {5000u, 6000u, 44100u},                  // one second
-    {123u, 123u + 198000u, 8731800u},        // the show's last sample
-    {0xFFFFFF00u, 0x00000100u, 22579u},      // the millisecond counter wraps: 512 ms
-    {0u, 9739154u, 429496691u},              // last elapsed time before the product wraps
-    {0u, 9739155u, 5u},                      // the product wraps: 59 / 10
-    {1u, 0u, 429496685u},                    // largest elapsed time: (2^32 − 441) / 10
+      {0u, 0u, 0u},
+      {5000u, 5001u, 44u},                 // 44.1 rounds down
+      {5000u, 6000u, 44100u},              // one second
+      {123u, 123u + 198000u, 8731800u},    // the show's last sample
+      {0xFFFFFF00u, 0x00000100u, 22579u},  // the millisecond counter wraps: 512 ms
+      {0u, 9739154u, 429496691u},          // last elapsed time before the product wraps
+      {0u, 9739155u, 5u},                  // the product wraps: 59 / 10
+      {1u, 0u, 429496685u},                // largest elapsed time: (2^32 − 441) / 10
   };
   for (const ClockCase& c : cases) {
-    EXPECT_EQ(sample_position(c.start, c.now), c.position) << "start " << c.start << " now " << c.now;
+    EXPECT_EQ(sample_position(c.start, c.now), c.position)
+        << "start " << c.start << " now " << c.now;
   }
 }
 
@@ -37,8 +38,10 @@ TEST(SampleClock, ShowEndsOnlyPastItsLastSample) {
   const struct {
     uint32_t position;
     bool ends;
-  } cases[] = {{0u, false}, {8731799u, false}, {8731800u, false}, {8731801u, true}, {8731844u, true}};
-  for (const auto& c : cases) EXPECT_EQ(sample_position_ends_show(c.position), c.ends) << c.position;
+  } cases[] = {
+      {0u, false}, {8731799u, false}, {8731800u, false}, {8731801u, true}, {8731844u, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(sample_position_ends_show(c.position), c.ends) << c.position;
 }
 
 }  // namespace

@@ -16,20 +16,19 @@ TEST(ClockFollower, StalledRawPositionSwingsBackBelowItsPeak) {
   const std::vector<int32_t> expected_totals = {21, 54, 89, 118, 136, 142, 138};
   for (size_t frame = 0; frame < expected_totals.size(); ++frame)
     EXPECT_EQ(clock_follow(100), expected_totals[frame]) << "frame " << frame;
-  EXPECT_EQ(g_clock.step, -4);   // -4.5 truncated toward zero
+  EXPECT_EQ(g_clock.step, -4);  // -4.5 truncated toward zero
 }
 
 TEST(ClockFollower, SingleStepTruncatesTowardZero) {
-  struct Case { int32_t step, total, raw, expected_step; };
+  struct Case {
+    int32_t step, total, raw, expected_step;
+  };
   const Case cases[] = {
-      {0, 0, -1000, -218},        // -218.75
-      {0, 0, 1000, 218},          // 218.75
-      {0, 1000, 0, -218},
-      {-5, 100, 100, -3},         // -500 / 128 = -3.9
-      {5, 100, 100, 3},
-      {0, 0, 4, 0},               // 112 / 128
-      {0, 0, -4, 0},
-      {735, 7350, 8085, 735},     // (73500 + 20580) / 128 = 735 exactly
+      {0, 0, -1000, -218},                          // -218.75
+      {0, 0, 1000, 218},                            // 218.75
+      {0, 1000, 0, -218},  {-5, 100, 100, -3},      // -500 / 128 = -3.9
+      {5, 100, 100, 3},    {0, 0, 4, 0},            // 112 / 128
+      {0, 0, -4, 0},       {735, 7350, 8085, 735},  // (73500 + 20580) / 128 = 735 exactly
   };
   for (const Case& c : cases) {
     g_clock = ClockState{c.total, c.step};
@@ -69,26 +68,29 @@ TEST(ClockFollower, OneSecondJumpOvershootsByNearlyHalfThenSwingsBack) {
   EXPECT_GT(overshoot, 0.44);
   EXPECT_LT(overshoot, 0.48);
   EXPECT_TRUE(ran_backwards);
-  EXPECT_NEAR(g_clock.total, 44100, 300);   // settled back close to the raw position
+  EXPECT_NEAR(g_clock.total, 44100, 300);  // settled back close to the raw position
 }
 
 TEST(ClockFollower, ResetReturnsToTheStartState) {
   g_clock = ClockState{12345, -17};
   clock_reset();
-  EXPECT_EQ(clock_follow(1000), 218);   // the first step is 28 × raw / 128
+  EXPECT_EQ(clock_follow(1000), 218);  // the first step is 28 × raw / 128
 }
 
 TEST(TimeUniform, IsTheTotalInSeconds) {
-  struct Case { int32_t total; float seconds; };
-  const Case cases[] = {{44100, 1.0f}, {0, 0.0f}, {8731800, 198.0f}, {22050, 0.5f},
-                        {-44100, -1.0f}, {1, static_cast<float>(1.0 / 44100.0)}};
+  struct Case {
+    int32_t total;
+    float seconds;
+  };
+  const Case cases[] = {{44100, 1.0f}, {0, 0.0f},       {8731800, 198.0f},
+                        {22050, 0.5f}, {-44100, -1.0f}, {1, static_cast<float>(1.0 / 44100.0)}};
   for (const Case& c : cases) EXPECT_EQ(frame_time_uniform(c.total), c.seconds) << c.total;
 }
 
 // A controller message as the MIDI thread delivers it.
 void send_knob(int index, int raw) {
-  knobs_on_midi(MIDI_SHORT_DATA, 0xB0u | static_cast<uint32_t>(index) << 8 |
-                                     static_cast<uint32_t>(raw) << 16);
+  knobs_on_midi(MIDI_SHORT_DATA,
+                0xB0u | static_cast<uint32_t>(index) << 8 | static_cast<uint32_t>(raw) << 16);
 }
 
 TEST(BranchColours, UntouchedKnobsKeepTheDefaultsEveryFrame) {
@@ -101,13 +103,15 @@ TEST(BranchColours, UntouchedKnobsKeepTheDefaultsEveryFrame) {
 
 TEST(BranchColours, TouchedKnobsOverrideTheirSlotForTheRestOfTheShow) {
   knobs_reset();
-  struct Send { int knob, raw; };
+  struct Send {
+    int knob, raw;
+  };
   const Send sends[] = {
-      {2, 64},     // slot 0 → 0.5
-      {8, 127},    // slot 5 → 0.9921875
-      {16, 32},    // slot 11 → 0.25
-      {16, 0},     // the same knob again: the last value wins, the default never returns
-      {7, 100},    // not in the map: no slot changes
+      {2, 64},   // slot 0 → 0.5
+      {8, 127},  // slot 5 → 0.9921875
+      {16, 32},  // slot 11 → 0.25
+      {16, 0},   // the same knob again: the last value wins, the default never returns
+      {7, 100},  // not in the map: no slot changes
       {1, 100},
   };
   for (const Send& s : sends) send_knob(s.knob, s.raw);

@@ -28,7 +28,7 @@ TEST(FrameSource, StalledClockFeedsTheScriptItsSmoothedPositions) {
     EXPECT_EQ(g_timeline.frame.dt, static_cast<float>(total - previous) / 44100.0f);
     previous = total;
   }
-  EXPECT_LT(g_timeline.frame.dt, 0.0f);   // the seventh frame runs backwards
+  EXPECT_LT(g_timeline.frame.dt, 0.0f);  // the seventh frame runs backwards
 }
 
 TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
@@ -36,7 +36,7 @@ TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
   const std::vector<uint8_t> start = swarm_bytes();
   frames_advance_steady(0, 240);
   const std::vector<uint8_t> after_one_run = swarm_bytes();
-  EXPECT_NE(after_one_run, start);   // the agents did move
+  EXPECT_NE(after_one_run, start);  // the agents did move
 
   // The same frames in two pieces and from a list of positions.
   show_state_fresh();
@@ -60,7 +60,7 @@ TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
 
 TEST(FrameSource, ScriptDrivesTheSwarmInItsOrderWithTheFramesValues) {
   // The same three swarm calls made by hand, in the scripted order, with the frame's values.
-  const int32_t positions[] = {20000, 20735, 21470, 21470, 21300};   // a stall and a swing back
+  const int32_t positions[] = {20000, 20735, 21470, 21470, 21300};  // a stall and a swing back
   show_state_fresh();
   for (int32_t p : positions) show_advance(p);
   const std::vector<uint8_t> scripted = swarm_bytes();

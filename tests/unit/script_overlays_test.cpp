@@ -5,7 +5,10 @@
 
 namespace {
 
-struct Window { int tex_strips; int bunny; };
+struct Window {
+  int tex_strips;
+  int bunny;
+};
 
 Window cards_at(float time, OverlayCard cards[OVERLAY_MAX_CARDS], int& count) {
   count = overlay_cards(time, cards);
@@ -15,12 +18,15 @@ Window cards_at(float time, OverlayCard cards[OVERLAY_MAX_CARDS], int& count) {
 }
 
 TEST(OverlayCards, WindowsOpenStrictlyAndCloseOnTime) {
-  struct Case { float time; int tex_strips, bunny; };
+  struct Case {
+    float time;
+    int tex_strips, bunny;
+  };
   const Case cases[] = {
-      {0.0f, 0, 0},     {113.2f, 0, 0},   {113.21f, 0, 1},  {114.8667f, 0, 1},
-      {116.5f, 0, 1},   {116.54f, 0, 0},  {150.0f, 0, 0},   {190.8f, 0, 0},
-      {190.81f, 1, 0},  {191.5f, 1, 0},   {191.51f, 2, 0},  {194.1f, 2, 0},
-      {194.14f, 1, 0},  {194.8f, 1, 0},   {194.84f, 0, 0},  {198.0f, 0, 0},
+      {0.0f, 0, 0},    {113.2f, 0, 0},  {113.21f, 0, 1}, {114.8667f, 0, 1},
+      {116.5f, 0, 1},  {116.54f, 0, 0}, {150.0f, 0, 0},  {190.8f, 0, 0},
+      {190.81f, 1, 0}, {191.5f, 1, 0},  {191.51f, 2, 0}, {194.1f, 2, 0},
+      {194.14f, 1, 0}, {194.8f, 1, 0},  {194.84f, 0, 0}, {198.0f, 0, 0},
   };
   for (const Case& c : cases) {
     OverlayCard cards[OVERLAY_MAX_CARDS];
@@ -32,7 +38,11 @@ TEST(OverlayCards, WindowsOpenStrictlyAndCloseOnTime) {
 }
 
 TEST(OverlayCards, CardCornersAtTheirListedTimes) {
-  struct Case { float time; int index; PictureQuad quad; };
+  struct Case {
+    float time;
+    int index;
+    PictureQuad quad;
+  };
   const Case cases[] = {
       // The bunny at its widest: the centred rectangle, fully opaque.
       {114.8667f, 0, {-0.45f, 0.45f, -0.8f, 0.8f, -0.8f, 0.8f, 0.01f, 0.99f, 1.0f}},
@@ -46,17 +56,21 @@ TEST(OverlayCards, CardCornersAtTheirListedTimes) {
     const int count = overlay_cards(c.time, cards);
     ASSERT_GT(count, c.index) << c.time;
     const PictureQuad& q = cards[c.index].quad;
-    const float got[9] = {q.left_x, q.right_x, q.left_y0, q.left_y1, q.right_y0,
-                          q.right_y1, q.tex_v0, q.tex_v1, q.alpha};
-    const float want[9] = {c.quad.left_x, c.quad.right_x, c.quad.left_y0, c.quad.left_y1,
-                           c.quad.right_y0, c.quad.right_y1, c.quad.tex_v0, c.quad.tex_v1,
-                           c.quad.alpha};
+    const float got[9] = {q.left_x,   q.right_x, q.left_y0, q.left_y1, q.right_y0,
+                          q.right_y1, q.tex_v0,  q.tex_v1,  q.alpha};
+    const float want[9] = {c.quad.left_x,  c.quad.right_x,  c.quad.left_y0,
+                           c.quad.left_y1, c.quad.right_y0, c.quad.right_y1,
+                           c.quad.tex_v0,  c.quad.tex_v1,   c.quad.alpha};
     for (int v = 0; v < 9; ++v) EXPECT_NEAR(got[v], want[v], 1e-4f) << c.time << " value " << v;
   }
 }
 
 TEST(OverlayCards, EachCardStartsFromNothingAndSwingsTallerOnTheOpeningEdge) {
-  struct Case { float start; int index; bool left_taller_while_opening; };
+  struct Case {
+    float start;
+    int index;
+    bool left_taller_while_opening;
+  };
   const Case cases[] = {{113.2f, 0, true}, {190.8f, 0, true}, {191.5f, 1, false}};
   for (const Case& c : cases) {
     OverlayCard cards[OVERLAY_MAX_CARDS];
@@ -74,8 +88,8 @@ TEST(OverlayCards, EachCardStartsFromNothingAndSwingsTallerOnTheOpeningEdge) {
       const float left_height = q.left_y1 - q.left_y0;
       const float right_height = q.right_y1 - q.right_y0;
       const bool left_taller = left_height > right_height;
-      EXPECT_EQ(left_taller, part < 0.5f ? c.left_taller_while_opening
-                                         : !c.left_taller_while_opening)
+      EXPECT_EQ(left_taller,
+                part < 0.5f ? c.left_taller_while_opening : !c.left_taller_while_opening)
           << c.start << " at " << part;
       EXPECT_NEAR(left_height - right_height,
                   (left_taller ? 1.0f : -1.0f) * 4.0f * 0.05f * 0.70711f, 2e-3f);

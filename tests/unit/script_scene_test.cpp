@@ -9,9 +9,7 @@
 
 namespace {
 
-Mat4 identity() {
-  return Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
+Mat4 identity() { return Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 // The point (x, y, z) through rows 0 to 2 of m.
 Vec3 transform(const Mat4& m, Vec3 p) {
@@ -32,11 +30,20 @@ ShowFrame frame_with(float time, float flicker, float fade_in, float tremor) {
 TEST(SceneCamera, OffsetsReplaceColumnThreeAndOnlyYIsStretched) {
   // Rotation by 90° about z: (1, 0, 0) → (0, 1, 0), (0, 1, 0) → (−1, 0, 0).
   Mat4 quarter = identity();
-  quarter.m[0] = 0.0f; quarter.m[1] = -1.0f; quarter.m[4] = 1.0f; quarter.m[5] = 0.0f;
+  quarter.m[0] = 0.0f;
+  quarter.m[1] = -1.0f;
+  quarter.m[4] = 1.0f;
+  quarter.m[5] = 0.0f;
   Mat4 with_translation = identity();
-  with_translation.m[3] = 5.0f; with_translation.m[7] = 6.0f; with_translation.m[11] = 7.0f;
+  with_translation.m[3] = 5.0f;
+  with_translation.m[7] = 6.0f;
+  with_translation.m[11] = 7.0f;
 
-  struct Case { Mat4 rotation; float distance; Vec3 point, expected; };
+  struct Case {
+    Mat4 rotation;
+    float distance;
+    Vec3 point, expected;
+  };
   const Case cases[] = {
       {identity(), 20.0f, {0, 0, 0}, {0.12f, -0.12f, 0.6f}},
       {identity(), 3.0f, {0, 0, 0}, {0.12f, -0.12f, 0.09f}},
@@ -60,7 +67,11 @@ TEST(SceneCamera, OffsetsReplaceColumnThreeAndOnlyYIsStretched) {
 }
 
 TEST(AgentTint, FirstAgentsAtTheStart) {
-  struct Case { int agent; int jitter[3]; Vec3 tint; };
+  struct Case {
+    int agent;
+    int jitter[3];
+    Vec3 tint;
+  };
   const Case cases[] = {
       {0, {41, -46, -7}, {0.0644f, 0.0616f, 0.1572f}},
       {1, {49, -36, 7}, {0.0676f, 0.0656f, 0.1628f}},
@@ -84,16 +95,19 @@ TEST(AgentTint, FirstAgentsAtTheStart) {
 }
 
 TEST(AgentTint, BaseColourTurnsWarmUntil100AndStaggersAfterwards) {
-  struct Case { int agent; float time; Vec3 colour; };
+  struct Case {
+    int agent;
+    float time;
+    Vec3 colour;
+  };
   const Case cases[] = {
-      {0, 50.0f, {0.7525f, 0.535f, 0.6325f}},            // halfway through the first change
-      {0, 100.0f, {1.1025f, 0.685f, 0.2825f}},
-      {5, 100.0f, {1.0525f, 0.71f, 0.2575f}},
-      {1, 130.0f, {2.1225f, 0.31f, 0.1175f}},            // stagger 17: finished
-      {3, 130.0f, {1.3175f, 0.76f, 0.2425f}},            // stagger 27: x = 0.3
-      {0, 130.0f, {2.1025f, 0.285f, 0.0825f}},           // stagger 0: finished
-      {5, 130.0f, {1.0525f, 0.71f, 0.2575f}},            // stagger 47: not started yet
-      {3, 180.0f, {2.0175f, 0.48f, 0.1025f}},            // everyone finished by 172 s
+      {0, 50.0f, {0.7525f, 0.535f, 0.6325f}},  // halfway through the first change
+      {0, 100.0f, {1.1025f, 0.685f, 0.2825f}}, {5, 100.0f, {1.0525f, 0.71f, 0.2575f}},
+      {1, 130.0f, {2.1225f, 0.31f, 0.1175f}},   // stagger 17: finished
+      {3, 130.0f, {1.3175f, 0.76f, 0.2425f}},   // stagger 27: x = 0.3
+      {0, 130.0f, {2.1025f, 0.285f, 0.0825f}},  // stagger 0: finished
+      {5, 130.0f, {1.0525f, 0.71f, 0.2575f}},   // stagger 47: not started yet
+      {3, 180.0f, {2.0175f, 0.48f, 0.1025f}},   // everyone finished by 172 s
   };
   for (const Case& c : cases) {
     const Vec3 colour = agent_colour(c.agent, c.time);
@@ -114,7 +128,9 @@ TEST(AgentTint, JitterStaysWithinAnEighthForEveryAgent) {
 }
 
 TEST(AgentLookTest, SizeSpreadAndGainFollowSwellAndTremor) {
-  struct Case { float swell, tremor, size, spread, gain; };
+  struct Case {
+    float swell, tremor, size, spread, gain;
+  };
   const Case cases[] = {{0.0f, 0.0f, 0.1f, 0.1f, 1.0f},
                         {7.0f, 0.0f, 10.6f, 2.9f, 1.0f},
                         {0.0f, -1.0f, -0.05f, 0.1f, -1.5f},
@@ -132,7 +148,10 @@ TEST(AgentLookTest, SizeSpreadAndGainFollowSwellAndTremor) {
 
 TEST(FieldInstance, CloudSitsAtItsQuaternionsVectorPart) {
   const float s = std::sqrt(0.5f);
-  struct Case { Quat q; Vec3 tint; };
+  struct Case {
+    Quat q;
+    Vec3 tint;
+  };
   const Case cases[] = {
       {{0, 0, 0, 1}, {0.7f, 0.8f, 0.5f}},
       {{0, 0, s, s}, {0.7f, 0.8f + 0.2f * s, 0.3f + 0.2f * s}},

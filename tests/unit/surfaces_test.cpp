@@ -28,13 +28,14 @@ TEST_F(SurfaceTest, FirstUpdateDrawsEighteenCoefficientsAndMovesTheCentres) {
     const float phase = kRand15Start[2 * j + 1] / 32767.0f * 3.0f;
     EXPECT_NEAR(g_blobs.centres[j], 2.5f * std::sin(frequency * 0.5f + phase), 1e-6f) << j;
   }
-  EXPECT_EQ(rand15(), 4827);   // the 19th value: nothing else was drawn
+  EXPECT_EQ(rand15(), 4827);  // the 19th value: nothing else was drawn
 
   // Later updates keep the coefficients and only advance the clock.
   blob_update(1.5f);
   EXPECT_EQ(g_blobs.time, 2.0f);
   EXPECT_EQ(g_blobs.coefficients[17], kRand15Start[17] / 32767.0f);
-  EXPECT_NEAR(g_blobs.centres[0], 2.5f * std::sin(41.0f / 32767.0f * 2.0f + 18467.0f / 32767.0f * 3.0f), 1e-6f);
+  EXPECT_NEAR(g_blobs.centres[0],
+              2.5f * std::sin(41.0f / 32767.0f * 2.0f + 18467.0f / 32767.0f * 3.0f), 1e-6f);
 }
 
 TEST_F(SurfaceTest, SphereDistanceAndNormal) {
@@ -108,9 +109,12 @@ TEST_F(SurfaceTest, BlobNormalPointsUpTheDistance) {
   const Vec3 points[] = {{3, 0, 0}, {0, -2, 1}, {1, 1, 1}, {-4, 2, -3}, {0.5f, 0.2f, -0.7f}};
   const float h = 1e-3f;
   for (const Vec3& p : points) {
-    const float gx = surface_distance(Vec3{p.x + h, p.y, p.z}, 2) - surface_distance(Vec3{p.x - h, p.y, p.z}, 2);
-    const float gy = surface_distance(Vec3{p.x, p.y + h, p.z}, 2) - surface_distance(Vec3{p.x, p.y - h, p.z}, 2);
-    const float gz = surface_distance(Vec3{p.x, p.y, p.z + h}, 2) - surface_distance(Vec3{p.x, p.y, p.z - h}, 2);
+    const float gx =
+        surface_distance(Vec3{p.x + h, p.y, p.z}, 2) - surface_distance(Vec3{p.x - h, p.y, p.z}, 2);
+    const float gy =
+        surface_distance(Vec3{p.x, p.y + h, p.z}, 2) - surface_distance(Vec3{p.x, p.y - h, p.z}, 2);
+    const float gz =
+        surface_distance(Vec3{p.x, p.y, p.z + h}, 2) - surface_distance(Vec3{p.x, p.y, p.z - h}, 2);
     const float gl = std::sqrt(gx * gx + gy * gy + gz * gz);
     Vec3 n;
     surface_normal(p, 2, n);
@@ -123,7 +127,10 @@ TEST_F(SurfaceTest, BlobNormalPointsUpTheDistance) {
 TEST_F(SurfaceTest, CombinedQueryGivesExactlyTheSeparateResults) {
   blob_update(11.0f);
   const int modes[] = {0, 1, 2, 5};
-  const Vec3 points[] = {{0, 0, 0}, {1.2f, 1.6f, 0}, {3, -1, 0.5f}, {g_blobs.centres[3], g_blobs.centres[4], g_blobs.centres[5]}};
+  const Vec3 points[] = {{0, 0, 0},
+                         {1.2f, 1.6f, 0},
+                         {3, -1, 0.5f},
+                         {g_blobs.centres[3], g_blobs.centres[4], g_blobs.centres[5]}};
   for (int mode : modes) {
     for (const Vec3& p : points) {
       float distance;

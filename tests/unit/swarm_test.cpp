@@ -57,7 +57,9 @@ TEST_F(SwarmTest, InitDrawsNinePerAgentInAxisOrder) {
 
   for (int i = 0; i < SWARM_SIZE; ++i) {
     const Vec3& q = g_swarm.position[i];
-    ASSERT_TRUE(q.x >= -5.0f && q.x <= 5.0f && q.y >= -5.0f && q.y <= 5.0f && q.z >= -5.0f && q.z <= 5.0f) << i;
+    ASSERT_TRUE(q.x >= -5.0f && q.x <= 5.0f && q.y >= -5.0f && q.y <= 5.0f && q.z >= -5.0f &&
+                q.z <= 5.0f)
+        << i;
     ASSERT_EQ(g_swarm.target[i].x, 0.0f);
   }
   expect_frames_orthonormal();
@@ -113,21 +115,61 @@ struct SteerCase {
 
 TEST_F(SwarmTest, SteerTurnsTowardsTargetAndLiesOnTheSurface) {
   const float r = std::sqrt(0.5f);
-  const float k = 0.1f * 1.8f;   // turn weight for dt = 0.1
+  const float k = 0.1f * 1.8f;  // turn weight for dt = 0.1
   // Heading (0, 0, 1) blended with weight k towards +x, then normalised.
   const float hn = std::sqrt(k * k + (1.0f - k) * (1.0f - k));
   const SteerCase cases[] = {
       // On the sphere with dt = 0: the up vector becomes the normal, the heading stays
       // without turning and is made tangent.
-      {"on sphere, dt 0", 1, 0.0f, {0, 2, 0}, {5, 5, 5}, {r, r, 0}, {-r, r, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"on sphere, dt 0",
+       1,
+       0.0f,
+       {0, 2, 0},
+       {5, 5, 5},
+       {r, r, 0},
+       {-r, r, 0},
+       {1, 0, 0},
+       {0, 1, 0}},
       // Far from the sphere: no surface pull, the heading turns by k towards the target.
-      {"far from sphere", 1, 0.1f, {0, 10, 0}, {1, 10, 0}, {0, 0, 1}, {0, 1, 0}, {k / hn, 0, (1.0f - k) / hn}, {0, 1, 0}},
+      {"far from sphere",
+       1,
+       0.1f,
+       {0, 10, 0},
+       {1, 10, 0},
+       {0, 0, 1},
+       {0, 1, 0},
+       {k / hn, 0, (1.0f - k) / hn},
+       {0, 1, 0}},
       // No surface (mode 0): same turn, up only renormalised.
-      {"no surface", 0, 0.1f, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {0, 1, 0}, {k / hn, 0, (1.0f - k) / hn}, {0, 1, 0}},
+      {"no surface",
+       0,
+       0.1f,
+       {0, 1, 0},
+       {1, 1, 0},
+       {0, 0, 1},
+       {0, 1, 0},
+       {k / hn, 0, (1.0f - k) / hn},
+       {0, 1, 0}},
       // Target on the agent: steer towards +x with weight k.
-      {"target at agent", 7, 0.1f, {3, 3, 3}, {3, 3, 3}, {0, 0, 1}, {0, 1, 0}, {k / hn, 0, (1.0f - k) / hn}, {0, 1, 0}},
+      {"target at agent",
+       7,
+       0.1f,
+       {3, 3, 3},
+       {3, 3, 3},
+       {0, 0, 1},
+       {0, 1, 0},
+       {k / hn, 0, (1.0f - k) / hn},
+       {0, 1, 0}},
       // Half a unit outside the sphere: up halfway between its own direction and the normal.
-      {"half a unit out", 1, 0.0f, {0, 0, 2.5f}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, r, r}},
+      {"half a unit out",
+       1,
+       0.0f,
+       {0, 0, 2.5f},
+       {0, 0, 0},
+       {1, 0, 0},
+       {0, 1, 0},
+       {1, 0, 0},
+       {0, r, r}},
   };
   for (const SteerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +238,7 @@ void steer_one_by_one(int mode, float dt, float weight, Vec3* heading, Vec3* up)
 
 TEST_F(SwarmTest, SteerMatchesTheAgentByAgentFormBitForBit) {
   swarm_init();
-  blob_update(0.0f);   // draw the blob coefficients now, so both forms share them
+  blob_update(0.0f);  // draw the blob coefficients now, so both forms share them
   static Vec3 heading[SWARM_SIZE], up[SWARM_SIZE];
   const int modes[] = {2, 1, 0, 2};
   const float weights[] = {1.0f, 1.0f, 1.0f, 2.5f};

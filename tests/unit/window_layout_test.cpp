@@ -12,11 +12,9 @@ TEST(WindowLayout, CentredOriginRoundsTowardsMinusInfinity) {
     int window;
     int origin;
   } cases[] = {
-    {1920, 1200, 360}, {1080, 675, 202},   // 202.5 rounds down
-    {1200, 1200, 0},   {1199, 1200, -1},   // −0.5 rounds down to −1, not up to 0
-    {674, 675, -1},    {1198, 1200, -1},
-    {1, 1200, -600},   {2560, 1200, 680},
-    {1201, 1200, 0},
+      {1920, 1200, 360}, {1080, 675, 202},  // 202.5 rounds down
+      {1200, 1200, 0},   {1199, 1200, -1},  // −0.5 rounds down to −1, not up to 0
+      {674, 675, -1},    {1198, 1200, -1}, {1, 1200, -600}, {2560, 1200, 680}, {1201, 1200, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(window_centred_origin(c.screen, c.window), c.origin) << c.screen << " " << c.window;
@@ -28,12 +26,13 @@ TEST(WindowLayout, ContextEntryPointFollowsTheDriver) {
     const char* driver;
     const char* entry;
   } cases[] = {
-    {"x11", "glXCreateContextAttribsARB"},
-    {"wayland", "eglCreateContext"},
-    {"offscreen", "eglCreateContext"},
-    {"kmsdrm", "eglCreateContext"},
+      {"x11", "glXCreateContextAttribsARB"},
+      {"wayland", "eglCreateContext"},
+      {"offscreen", "eglCreateContext"},
+      {"kmsdrm", "eglCreateContext"},
   };
-  for (const auto& c : cases) EXPECT_STREQ(window_context_entry_name(c.driver), c.entry) << c.driver;
+  for (const auto& c : cases)
+    EXPECT_STREQ(window_context_entry_name(c.driver), c.entry) << c.driver;
 }
 
 TEST(WindowLayout, InvisibleDrivers) {

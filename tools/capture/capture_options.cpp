@@ -8,8 +8,8 @@
 
 #include "frame_clock.h"
 
-const std::vector<double> CAPTURE_DEFAULT_MOMENTS = {
-    3.0, 12.0, 24.0, 40.0, 70.0, 95.0, 114.87, 135.0, 160.0, 189.0, 191.2, 192.5};
+const std::vector<double> CAPTURE_DEFAULT_MOMENTS = {3.0,    12.0,  24.0,  40.0,  70.0,  95.0,
+                                                     114.87, 135.0, 160.0, 189.0, 191.2, 192.5};
 
 namespace {
 
@@ -62,7 +62,8 @@ bool parse_size(const std::string& text, int& width, int& height) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
   long w = 0, h = 0;
-  if (!parse_int(text.substr(0, x), 1, MAX_SIDE, w) || !parse_int(text.substr(x + 1), 1, MAX_SIDE, h))
+  if (!parse_int(text.substr(0, x), 1, MAX_SIDE, w) ||
+      !parse_int(text.substr(x + 1), 1, MAX_SIDE, h))
     return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
@@ -133,15 +134,17 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
     }
     if (flag("--quiet") || flag("--no-audio")) {
       if (!error.empty()) return false;
-      if (arg == "--quiet") options.quiet = true;
-      else no_audio = true;
+      if (arg == "--quiet")
+        options.quiet = true;
+      else
+        no_audio = true;
       continue;
     }
     if (with_value("--png") || with_value("--mp4") || with_value("--sheet")) {
       if (!error.empty()) return false;
       if (value.empty()) return bad("a path");
       ++outputs;
-      options.output = arg == "--png" ? CaptureOutput::png_frames
+      options.output = arg == "--png"   ? CaptureOutput::png_frames
                        : arg == "--mp4" ? CaptureOutput::video
                                         : CaptureOutput::contact_sheet;
       options.output_path = value;
@@ -149,7 +152,8 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
     }
     if (with_value("--size")) {
       if (!error.empty()) return false;
-      if (!parse_size(value, options.width, options.height)) return bad("WIDTHxHEIGHT, each 1 to 16384");
+      if (!parse_size(value, options.width, options.height))
+        return bad("WIDTHxHEIGHT, each 1 to 16384");
       continue;
     }
     if (with_value("--fps")) {
@@ -211,8 +215,8 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
       }
       continue;
     }
-    error = arg.compare(0, 1, "-") == 0 ? "unknown option " + arg
-                                        : "unexpected argument '" + arg + "'";
+    error =
+        arg.compare(0, 1, "-") == 0 ? "unknown option " + arg : "unexpected argument '" + arg + "'";
     return false;
   }
 
@@ -299,52 +303,51 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
 }
 
 std::string capture_usage() {
-  return
-      "Usage: quenvarra-capture (--png DIR | --mp4 FILE | --sheet FILE) [options]\n"
-      "\n"
-      "Renders the show offscreen (no display needed) on a fixed clock: frame i is shown\n"
-      "at sample position i * 44100 / fps, exactly as the show would on a perfect clock.\n"
-      "\n"
-      "Output, one of:\n"
-      "  --png DIR         one PNG per frame, DIR/frame_000000.png, numbered by show frame\n"
-      "  --mp4 FILE        H.264 (yuv420p) video with the soundtrack, encoded by ffmpeg\n"
-      "  --sheet FILE      contact sheet: moments of the show as labelled thumbnails on one PNG\n"
-      "\n"
-      "Picture and clock:\n"
-      "  --size WxH        picture size (default 1920x1080)\n"
-      "  --fps N           frames per second (default 60)\n"
-      "  --from F          first frame written (default 0)\n"
-      "  --to F            last frame written (default: the show's last, 11881 at 60 fps)\n"
-      "                    F is a frame number, or a show time with an s suffix (12.5s gives\n"
-      "                    the nearest frame). Frames before --from are simulated without\n"
-      "                    drawing, so ranges rendered apart join into one run's frames.\n"
-      "\n"
-      "Contact sheet:\n"
-      "  --at T1,T2,...    show times in seconds (default: 12 moments chosen to show the\n"
-      "                    swarm, the cloud field and both pictures)\n"
-      "  --moments N       N moments spread evenly over the show instead\n"
-      "  --columns N       thumbnails per row (default: about the square root of the count)\n"
-      "  --thumb-width N   thumbnail width in pixels (default 480)\n"
-      "\n"
-      "Video:\n"
-      "  --audio FILE      soundtrack to mux, cut to the range (default Pellimoor.mp3)\n"
-      "  --no-audio        video only\n"
-      "  --crf N           x264 quality from 0 (best) to 51 (default 18)\n"
-      "  --ffmpeg PATH     encoder program (default: ffmpeg on PATH)\n"
-      "\n"
-      "Other:\n"
-      "  --data DIR        folder with Pellimoor.mp3, bunny.tga and TEX.tga (default: the\n"
-      "                    working directory); output paths stay relative to where you are\n"
-      "  --quiet           no progress bar and no summary\n"
-      "  --help            this text\n"
-      "\n"
-      "A progress bar with frame rate and time left is shown when stderr is a terminal.\n"
-      "Ctrl-C (or SIGTERM) stops after the current frame; the video is finished properly\n"
-      "and the PNG frames written so far stay. A second Ctrl-C ends at once.\n"
-      "Exit status: 0 done, 1 failed, 2 bad arguments, 128 + signal when stopped.\n"
-      "\n"
-      "Examples:\n"
-      "  quenvarra-capture --mp4 show.mp4\n"
-      "  quenvarra-capture --png frames --from 190s --to 195s --size 1280x720\n"
-      "  quenvarra-capture --sheet sheet.png --at 20,114.87,192.5\n";
+  return "Usage: quenvarra-capture (--png DIR | --mp4 FILE | --sheet FILE) [options]\n"
+         "\n"
+         "Renders the show offscreen (no display needed) on a fixed clock: frame i is shown\n"
+         "at sample position i * 44100 / fps, exactly as the show would on a perfect clock.\n"
+         "\n"
+         "Output, one of:\n"
+         "  --png DIR         one PNG per frame, DIR/frame_000000.png, numbered by show frame\n"
+         "  --mp4 FILE        H.264 (yuv420p) video with the soundtrack, encoded by ffmpeg\n"
+         "  --sheet FILE      contact sheet: moments of the show as labelled thumbnails on one PNG\n"
+         "\n"
+         "Picture and clock:\n"
+         "  --size WxH        picture size (default 1920x1080)\n"
+         "  --fps N           frames per second (default 60)\n"
+         "  --from F          first frame written (default 0)\n"
+         "  --to F            last frame written (default: the show's last, 11881 at 60 fps)\n"
+         "                    F is a frame number, or a show time with an s suffix (12.5s gives\n"
+         "                    the nearest frame). Frames before --from are simulated without\n"
+         "                    drawing, so ranges rendered apart join into one run's frames.\n"
+         "\n"
+         "Contact sheet:\n"
+         "  --at T1,T2,...    show times in seconds (default: 12 moments chosen to show the\n"
+         "                    swarm, the cloud field and both pictures)\n"
+         "  --moments N       N moments spread evenly over the show instead\n"
+         "  --columns N       thumbnails per row (default: about the square root of the count)\n"
+         "  --thumb-width N   thumbnail width in pixels (default 480)\n"
+         "\n"
+         "Video:\n"
+         "  --audio FILE      soundtrack to mux, cut to the range (default Pellimoor.mp3)\n"
+         "  --no-audio        video only\n"
+         "  --crf N           x264 quality from 0 (best) to 51 (default 18)\n"
+         "  --ffmpeg PATH     encoder program (default: ffmpeg on PATH)\n"
+         "\n"
+         "Other:\n"
+         "  --data DIR        folder with Pellimoor.mp3, bunny.tga and TEX.tga (default: the\n"
+         "                    working directory); output paths stay relative to where you are\n"
+         "  --quiet           no progress bar and no summary\n"
+         "  --help            this text\n"
+         "\n"
+         "A progress bar with frame rate and time left is shown when stderr is a terminal.\n"
+         "Ctrl-C (or SIGTERM) stops after the current frame; the video is finished properly\n"
+         "and the PNG frames written so far stay. A second Ctrl-C ends at once.\n"
+         "Exit status: 0 done, 1 failed, 2 bad arguments, 128 + signal when stopped.\n"
+         "\n"
+         "Examples:\n"
+         "  quenvarra-capture --mp4 show.mp4\n"
+         "  quenvarra-capture --png frames --from 190s --to 195s --size 1280x720\n"
+         "  quenvarra-capture --sheet sheet.png --at 20,114.87,192.5\n";
 }

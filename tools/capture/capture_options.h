@@ -8,20 +8,21 @@ enum class CaptureOutput { none, png_frames, video, contact_sheet };
 
 struct CaptureOptions {
   CaptureOutput output = CaptureOutput::none;
-  std::string output_path;      // directory for PNG frames, file for video and sheet
+  std::string output_path;  // directory for PNG frames, file for video and sheet
   int width = 1920;
   int height = 1080;
   int fps = 60;
-  int64_t first_frame = 0;      // resolved range, inclusive at both ends
+  int64_t first_frame = 0;  // resolved range, inclusive at both ends
   int64_t last_frame = 0;
   std::vector<double> moments;  // contact sheet: show times in seconds, in sheet order
   int columns = 0;              // contact sheet: 0 picks about the square root of the count
   int thumb_width = 480;
-  std::string audio_path;       // empty: no sound track
-  bool audio_given = false;     // --audio was on the command line (a missing file is an error either way)
+  std::string audio_path;  // empty: no sound track
+  bool audio_given =
+      false;  // --audio was on the command line (a missing file is an error either way)
   int crf = 18;
   std::string ffmpeg = "ffmpeg";
-  std::string data_dir;         // empty: the working directory
+  std::string data_dir;  // empty: the working directory
   bool quiet = false;
   bool help = false;
 };

@@ -73,7 +73,8 @@ bool advance_frames(int64_t from, int64_t to, int fps, const char* label, Progre
 void print_summary(const CaptureOptions& o, const CaptureCounts& c, const std::string& where) {
   if (o.quiet) return;
   if (c.skipped > 0)
-    std::fprintf(stderr, "%s: simulated %lld frames without drawing in %.2f s (%.3f ms per frame)\n",
+    std::fprintf(stderr,
+                 "%s: simulated %lld frames without drawing in %.2f s (%.3f ms per frame)\n",
                  PROGRAM, static_cast<long long>(c.skipped), c.skip_seconds,
                  1000.0 * c.skip_seconds / static_cast<double>(c.skipped));
   if (c.drawn > 0)
@@ -123,7 +124,8 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
     if (stop_request_signal() != 0) break;
     offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
     std::string error;
-    if (!png_write_rgb(frame_file_name(o.output_path, i), frame.pixels.data(), o.width, o.height, error)) {
+    if (!png_write_rgb(frame_file_name(o.output_path, i), frame.pixels.data(), o.width, o.height,
+                       error)) {
       progress_end(bar);
       return fail(error);
     }
@@ -134,10 +136,11 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
   progress_end(bar);
   print_summary(o, counts, o.output_path);
   if (counts.drawn < total) {
-    return interrupted_status(counts.drawn == 0 ? std::string("no frame was written")
-                                                : "frames " + std::to_string(o.first_frame) + " to " +
-                                                      std::to_string(o.first_frame + counts.drawn - 1) +
-                                                      " are in " + o.output_path);
+    return interrupted_status(counts.drawn == 0
+                                  ? std::string("no frame was written")
+                                  : "frames " + std::to_string(o.first_frame) + " to " +
+                                        std::to_string(o.first_frame + counts.drawn - 1) +
+                                        " are in " + o.output_path);
   }
   return 0;
 }
@@ -193,10 +196,10 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   if (!finished) return fail(close_error);
   print_summary(o, counts, o.output_path);
   if (counts.drawn < total) {
-    return interrupted_status(counts.drawn == 0
-                                  ? "the video has no frame"
-                                  : o.output_path + " holds frames " + std::to_string(o.first_frame) +
-                                        " to " + std::to_string(o.first_frame + counts.drawn - 1));
+    return interrupted_status(
+        counts.drawn == 0 ? "the video has no frame"
+                          : o.output_path + " holds frames " + std::to_string(o.first_frame) +
+                                " to " + std::to_string(o.first_frame + counts.drawn - 1));
   }
   return 0;
 }
@@ -205,7 +208,8 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
   const int count = static_cast<int>(o.moments.size());
   const SheetLayout layout = sheet_layout(count, o.columns, o.width, o.height, o.thumb_width);
   std::vector<uint8_t> sheet_pixels(static_cast<size_t>(layout.width) * layout.height * 3);
-  std::vector<uint8_t> thumb_pixels(static_cast<size_t>(layout.thumb_width) * layout.thumb_height * 3);
+  std::vector<uint8_t> thumb_pixels(static_cast<size_t>(layout.thumb_width) * layout.thumb_height *
+                                    3);
   RgbImage sheet{sheet_pixels.data(), layout.width, layout.height};
   RgbImage thumb{thumb_pixels.data(), layout.thumb_width, layout.thumb_height};
   sheet_clear(sheet);
@@ -217,8 +221,9 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
     order[static_cast<size_t>(k)] = k;
     frames[static_cast<size_t>(k)] = frame_nearest_time(o.moments[static_cast<size_t>(k)], o.fps);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return frames[static_cast<size_t>(a)] < frames[static_cast<size_t>(b)]; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return frames[static_cast<size_t>(a)] < frames[static_cast<size_t>(b)];
+  });
 
   FrameBuffers frame;
   frame_buffers_make(frame, o.width, o.height);
@@ -281,8 +286,8 @@ int capture_run(const CaptureOptions& given) {
   }
   for (const char* name : SHOW_PICTURES) {
     if (!file_exists(name) && !o.quiet)
-      std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n", PROGRAM,
-                   name, working_directory().c_str());
+      std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n",
+                   PROGRAM, name, working_directory().c_str());
   }
 
   stop_request_install();

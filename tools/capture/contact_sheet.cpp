@@ -26,8 +26,9 @@ SheetLayout sheet_layout(int count, int columns, int picture_width, int picture_
   l.rows = (count + l.columns - 1) / l.columns;
   l.thumb_width = thumb_width;
   l.thumb_height = std::max(
-      1, static_cast<int>((static_cast<long long>(thumb_width) * picture_height + picture_width / 2) /
-                          picture_width));
+      1,
+      static_cast<int>((static_cast<long long>(thumb_width) * picture_height + picture_width / 2) /
+                       picture_width));
   l.label_scale = thumb_width >= 240 ? 2 : 1;
   l.gap = SHEET_GAP;
   l.cell_width = l.thumb_width + l.gap;

@@ -10,11 +10,11 @@ struct SheetLayout {
   int rows;
   int thumb_width;
   int thumb_height;
-  int label_scale;   // font pixel size of the time labels
-  int cell_width;    // thumbnail plus the gap to its right
-  int cell_height;   // thumbnail, label strip and the gap below
+  int label_scale;  // font pixel size of the time labels
+  int cell_width;   // thumbnail plus the gap to its right
+  int cell_height;  // thumbnail, label strip and the gap below
   int gap;
-  int width;         // the whole sheet
+  int width;  // the whole sheet
   int height;
 };
 

@@ -19,7 +19,8 @@ namespace {
 // Overlap of the source cell [i, i + 1) with the destination pixel's footprint [lo, hi),
 // all in source pixel units.
 double overlap(int i, double lo, double hi) {
-  return std::max(0.0, std::min(hi, static_cast<double>(i + 1)) - std::max(lo, static_cast<double>(i)));
+  return std::max(0.0,
+                  std::min(hi, static_cast<double>(i + 1)) - std::max(lo, static_cast<double>(i)));
 }
 
 }  // namespace

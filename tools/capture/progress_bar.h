@@ -12,10 +12,10 @@ std::string progress_line(const char* phase, int64_t done, int64_t total, double
                           int bar_width);
 
 struct ProgressBar {
-  bool enabled;          // stderr is a terminal and the user did not ask for quiet
-  double phase_start;    // seconds on the monotonic clock
+  bool enabled;        // stderr is a terminal and the user did not ask for quiet
+  double phase_start;  // seconds on the monotonic clock
   double last_drawn;
-  bool drawn;            // a line is on screen that the next output must end
+  bool drawn;  // a line is on screen that the next output must end
 };
 
 // Shows the bar only when stderr is a terminal and quiet is false.

@@ -48,10 +48,14 @@ std::string video_find_program(const std::string& name) {
 
 std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& s) {
   std::vector<std::string> a = {
-      s.ffmpeg, "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-      "-f", "rawvideo", "-pix_fmt", "rgb24",
+      s.ffmpeg,      "-hide_banner",
+      "-nostdin",    "-loglevel",
+      "error",       "-y",
+      "-f",          "rawvideo",
+      "-pix_fmt",    "rgb24",
       "-video_size", std::to_string(s.width) + "x" + std::to_string(s.height),
-      "-framerate", std::to_string(s.fps), "-i", "pipe:0"};
+      "-framerate",  std::to_string(s.fps),
+      "-i",          "pipe:0"};
   if (!s.audio.empty()) {
     a.insert(a.end(), {"-ss", seconds_text(s.audio_start), "-t", seconds_text(s.audio_duration),
                        "-i", s.audio});
@@ -101,7 +105,8 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(fds[0]);
@@ -115,13 +120,15 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
   return true;
 }
 
-bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes, std::string& error) {
+bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes,
+                       std::string& error) {
   while (bytes > 0) {
     const ssize_t n = write(encoder.pipe_fd, rgb, bytes);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno == EPIPE ? std::string("ffmpeg stopped reading frames")
-                             : std::string("cannot send a frame to ffmpeg: ") + std::strerror(errno);
+      error = errno == EPIPE
+                  ? std::string("ffmpeg stopped reading frames")
+                  : std::string("cannot send a frame to ffmpeg: ") + std::strerror(errno);
       return false;
     }
     rgb += n;
@@ -145,7 +152,8 @@ bool video_close(VideoEncoder& encoder, std::string& error) {
     return false;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  error = WIFEXITED(status) ? "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status))
-                            : "ffmpeg was killed by signal " + std::to_string(WTERMSIG(status));
+  error = WIFEXITED(status)
+              ? "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status))
+              : "ffmpeg was killed by signal " + std::to_string(WTERMSIG(status));
   return false;
 }

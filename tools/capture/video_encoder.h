@@ -6,20 +6,20 @@
 #include <vector>
 
 struct VideoSettings {
-  std::string ffmpeg;        // program name (looked up on PATH) or path
-  std::string output;        // the MP4 file
+  std::string ffmpeg;  // program name (looked up on PATH) or path
+  std::string output;  // the MP4 file
   int width;
   int height;
   int fps;
-  std::string audio;         // soundtrack file; empty for none
-  double audio_start;        // seconds into the soundtrack where the video starts
-  double audio_duration;     // seconds of sound at most (the whole range)
+  std::string audio;      // soundtrack file; empty for none
+  double audio_start;     // seconds into the soundtrack where the video starts
+  double audio_duration;  // seconds of sound at most (the whole range)
   int crf;
 };
 
 struct VideoEncoder {
-  int pid;                   // the ffmpeg process, 0 when none
-  int pipe_fd;               // write end of its stdin, -1 when closed
+  int pid;      // the ffmpeg process, 0 when none
+  int pipe_fd;  // write end of its stdin, -1 when closed
 };
 
 // Finds a program as execvp would: a name with a '/' is taken as is, otherwise each

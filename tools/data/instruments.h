@@ -17,14 +17,14 @@ void bass(MixBus& mix, float start, float length, float note, float gain, float 
 // Warm pad: each note is three detuned band-limited saws spread across the stereo field,
 // through a low-pass whose cutoff moves from `cutoff_from` to `cutoff_to` over the chord.
 struct PadChord {
-    const float* notes;
-    int count;
-    float start, length;
-    float attack, release;
-    float gain;
-    float cutoff_from, cutoff_to;
-    float send;
-    uint32_t seed;
+  const float* notes;
+  int count;
+  float start, length;
+  float attack, release;
+  float gain;
+  float cutoff_from, cutoff_to;
+  float send;
+  uint32_t seed;
 };
 void pad(MixBus& mix, const PadChord& chord);
 

@@ -15,7 +15,7 @@ void apply_gain(std::vector<float>& left, std::vector<float>& right, float gain)
 // look-ahead before a peak and recovers smoothly after it, so no sample is clipped and
 // there are no sudden gain steps. Returns the smallest gain applied.
 float limit_peaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
-                 float lookahead_seconds, float release_seconds);
+                  float lookahead_seconds, float release_seconds);
 
 // Largest magnitude of either channel.
 float peak_level(const std::vector<float>& left, const std::vector<float>& right);

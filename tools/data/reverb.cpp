@@ -10,46 +10,46 @@ const int kAllpassLength[kAllpasses] = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;  // right channel delays are longer by this much
 
 struct Comb {
-    std::vector<float> line;
-    int index = 0;
-    float store = 0.0f;
-    float process(float input, float feedback, float damping) {
-        float out = line[index];
-        store = out * (1.0f - damping) + store * damping;
-        line[index] = input + store * feedback;
-        if (++index == static_cast<int>(line.size())) index = 0;
-        return out;
-    }
+  std::vector<float> line;
+  int index = 0;
+  float store = 0.0f;
+  float process(float input, float feedback, float damping) {
+    float out = line[index];
+    store = out * (1.0f - damping) + store * damping;
+    line[index] = input + store * feedback;
+    if (++index == static_cast<int>(line.size())) index = 0;
+    return out;
+  }
 };
 
 struct Allpass {
-    std::vector<float> line;
-    int index = 0;
-    float process(float input) {
-        float delayed = line[index];
-        float out = delayed - input;
-        line[index] = input + delayed * 0.5f;
-        if (++index == static_cast<int>(line.size())) index = 0;
-        return out;
-    }
+  std::vector<float> line;
+  int index = 0;
+  float process(float input) {
+    float delayed = line[index];
+    float out = delayed - input;
+    line[index] = input + delayed * 0.5f;
+    if (++index == static_cast<int>(line.size())) index = 0;
+    return out;
+  }
 };
 
 void run_channel(std::vector<float>& signal, int spread, float room, float damping) {
-    Comb combs[kCombs];
-    Allpass allpasses[kAllpasses];
-    for (int c = 0; c < kCombs; ++c) combs[c].line.assign(kCombLength[c] + spread, 0.0f);
-    for (int a = 0; a < kAllpasses; ++a) allpasses[a].line.assign(kAllpassLength[a] + spread, 0.0f);
-    for (float& sample : signal) {
-        float input = sample * 0.015f;
-        float out = 0.0f;
-        for (Comb& comb : combs) out += comb.process(input, room, damping);
-        for (Allpass& allpass : allpasses) out = allpass.process(out);
-        sample = out;
-    }
+  Comb combs[kCombs];
+  Allpass allpasses[kAllpasses];
+  for (int c = 0; c < kCombs; ++c) combs[c].line.assign(kCombLength[c] + spread, 0.0f);
+  for (int a = 0; a < kAllpasses; ++a) allpasses[a].line.assign(kAllpassLength[a] + spread, 0.0f);
+  for (float& sample : signal) {
+    float input = sample * 0.015f;
+    float out = 0.0f;
+    for (Comb& comb : combs) out += comb.process(input, room, damping);
+    for (Allpass& allpass : allpasses) out = allpass.process(out);
+    sample = out;
+  }
 }
 
 }  // namespace
 
 void reverb_channel(std::vector<float>& signal, bool right_channel, float room, float damping) {
-    run_channel(signal, right_channel ? kStereoSpread : 0, room, damping);
+  run_channel(signal, right_channel ? kStereoSpread : 0, room, damping);
 }

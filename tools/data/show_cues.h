@@ -5,18 +5,18 @@
 
 namespace cues {
 
-constexpr float kBeatRate = 0.7195f;        // beats per second of the swell
-constexpr float kPulseStart = 6.5f;         // first beat
-constexpr float kPulseEnd = 120.0f;         // the swell stops
-constexpr float kSurfaceBlobs = 61.0f;      // sphere -> three blobs
-constexpr float kOrbit = 80.0f;             // blobs -> orbit pattern, no surface
-constexpr float kBlobsAgain = 111.0f;       // orbit -> blobs
-constexpr float kBunny = 113.2f;            // first picture swings in
-constexpr float kCloseIn = 150.0f;          // camera starts to close in
-constexpr float kFinalOrbit = 190.0f;       // last change of pattern
-constexpr float kTitle = 190.8f;            // title strip swings in
-constexpr float kBlowUp = 191.0f;           // the swarm blows up
-constexpr float kShowEnd = 198.0f;          // the show stops drawing
+constexpr float kBeatRate = 0.7195f;    // beats per second of the swell
+constexpr float kPulseStart = 6.5f;     // first beat
+constexpr float kPulseEnd = 120.0f;     // the swell stops
+constexpr float kSurfaceBlobs = 61.0f;  // sphere -> three blobs
+constexpr float kOrbit = 80.0f;         // blobs -> orbit pattern, no surface
+constexpr float kBlobsAgain = 111.0f;   // orbit -> blobs
+constexpr float kBunny = 113.2f;        // first picture swings in
+constexpr float kCloseIn = 150.0f;      // camera starts to close in
+constexpr float kFinalOrbit = 190.0f;   // last change of pattern
+constexpr float kTitle = 190.8f;        // title strip swings in
+constexpr float kBlowUp = 191.0f;       // the swarm blows up
+constexpr float kShowEnd = 198.0f;      // the show stops drawing
 
 constexpr int kTremorCount = 5;
 extern const float kTremorStart[kTremorCount];

@@ -10,43 +10,43 @@
 #include "soundtrack_score.h"
 
 namespace {
-constexpr double kTargetLoudness = -16.5;   // LUFS: full but not pushed
-constexpr float kPeakCeiling = 0.82f;       // -1.7 dBFS, room for the encoder's overshoot
+constexpr double kTargetLoudness = -16.5;  // LUFS: full but not pushed
+constexpr float kPeakCeiling = 0.82f;      // -1.7 dBFS, room for the encoder's overshoot
 constexpr float kReverbLevel = 0.9f;
 }  // namespace
 
 std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures) {
-    // The two parts of the score render on two threads into buses of their own and are
-    // then summed in a fixed order, so the result does not depend on the scheduling.
-    soundtrack_plan();
-    MixBus mix(frame_at(kSoundtrackSeconds));
-    MixBus other(mix.frames);
-    std::thread second([&other] { soundtrack_score(other, 1); });
-    soundtrack_score(mix, 0);
-    second.join();
-    for (int i = 0; i < mix.frames; ++i) {
-        mix.left[i] += other.left[i];
-        mix.right[i] += other.right[i];
-        mix.send_left[i] += other.send_left[i];
-        mix.send_right[i] += other.send_right[i];
-    }
-    std::thread right([&mix] { reverb_channel(mix.send_right, true, 0.86f, 0.3f); });
-    reverb_channel(mix.send_left, false, 0.86f, 0.3f);
-    right.join();
-    for (int i = 0; i < mix.frames; ++i) {
-        mix.left[i] += kReverbLevel * mix.send_left[i];
-        mix.right[i] += kReverbLevel * mix.send_right[i];
-    }
-    // Normalise to the target loudness, then catch the peaks that stick out.
-    double loudness = integrated_loudness(mix.left, mix.right);
-    float gain = static_cast<float>(std::pow(10.0, (kTargetLoudness - loudness) / 20.0));
-    apply_gain(mix.left, mix.right, gain);
-    float limiter_gain = limit_peaks(mix.left, mix.right, kPeakCeiling, 0.004f, 0.12f);
-    if (figures) {
-        figures->seconds = static_cast<double>(mix.frames) / 44100.0;
-        figures->loudness_lufs = integrated_loudness(mix.left, mix.right);
-        figures->peak = peak_level(mix.left, mix.right);
-        figures->limiter_gain = limiter_gain;
-    }
-    return mp3_write(path, to_pcm16(mix.left, mix.right), "Pellimoor", "the Quenvarra team");
+  // The two parts of the score render on two threads into buses of their own and are
+  // then summed in a fixed order, so the result does not depend on the scheduling.
+  soundtrack_plan();
+  MixBus mix(frame_at(kSoundtrackSeconds));
+  MixBus other(mix.frames);
+  std::thread second([&other] { soundtrack_score(other, 1); });
+  soundtrack_score(mix, 0);
+  second.join();
+  for (int i = 0; i < mix.frames; ++i) {
+    mix.left[i] += other.left[i];
+    mix.right[i] += other.right[i];
+    mix.send_left[i] += other.send_left[i];
+    mix.send_right[i] += other.send_right[i];
+  }
+  std::thread right([&mix] { reverb_channel(mix.send_right, true, 0.86f, 0.3f); });
+  reverb_channel(mix.send_left, false, 0.86f, 0.3f);
+  right.join();
+  for (int i = 0; i < mix.frames; ++i) {
+    mix.left[i] += kReverbLevel * mix.send_left[i];
+    mix.right[i] += kReverbLevel * mix.send_right[i];
+  }
+  // Normalise to the target loudness, then catch the peaks that stick out.
+  double loudness = integrated_loudness(mix.left, mix.right);
+  float gain = static_cast<float>(std::pow(10.0, (kTargetLoudness - loudness) / 20.0));
+  apply_gain(mix.left, mix.right, gain);
+  float limiter_gain = limit_peaks(mix.left, mix.right, kPeakCeiling, 0.004f, 0.12f);
+  if (figures) {
+    figures->seconds = static_cast<double>(mix.frames) / 44100.0;
+    figures->loudness_lufs = integrated_loudness(mix.left, mix.right);
+    figures->peak = peak_level(mix.left, mix.right);
+    figures->limiter_gain = limiter_gain;
+  }
+  return mp3_write(path, to_pcm16(mix.left, mix.right), "Pellimoor", "the Quenvarra team");
 }

@@ -11,9 +11,9 @@ namespace {
 
 // Chords in D minor (MIDI notes, low to high) with the bass root.
 struct Chord {
-    float notes[6];
-    int count;
-    float root;
+  float notes[6];
+  int count;
+  float root;
 };
 
 enum ChordName { Dm9, Bbmaj7, Fmaj9, C69, Gm9, Ebmaj7, A7sus, A7, Dmaj9 };
@@ -32,10 +32,10 @@ const Chord kChords[] = {
 
 // One stretch of harmony with the pad's colour for it.
 struct Span {
-    float start, end;
-    ChordName chord;
-    float cutoff_from, cutoff_to;
-    float gain;
+  float start, end;
+  ChordName chord;
+  float cutoff_from, cutoff_to;
+  float gain;
 };
 
 float beat(int n) { return cues::beat_time(n); }
@@ -45,285 +45,291 @@ constexpr int kMaxSpans = 48;
 Span spans[kMaxSpans];
 int span_count = 0;
 
-void add_span(float start, float end, ChordName chord, float cutoff_from, float cutoff_to, float gain) {
-    if (span_count < kMaxSpans) spans[span_count++] = Span{start, end, chord, cutoff_from, cutoff_to, gain};
+void add_span(float start, float end, ChordName chord, float cutoff_from, float cutoff_to,
+              float gain) {
+  if (span_count < kMaxSpans)
+    spans[span_count++] = Span{start, end, chord, cutoff_from, cutoff_to, gain};
 }
 
 // The harmonic plan: four-beat chords while the swell beats, each section starting on its
 // own change of surface or pattern, longer chords once the pulse has stopped.
 void plan_harmony() {
-    span_count = 0;
-    const float bar = 4.0f * beat_length();
-    // Opening: D minor from the first moment, through the first bar of the pulse.
-    add_span(0.0f, beat(4), Dm9, 350.0f, 1100.0f, 0.20f);
-    static const ChordName kFirst[] = {Bbmaj7, Fmaj9, C69, Dm9};
-    int k = 0;
-    for (int b = 4; beat(b) < cues::kSurfaceBlobs; b += 4, ++k) {
-        float end = beat(b + 4) < cues::kSurfaceBlobs ? beat(b + 4) : cues::kSurfaceBlobs;
-        add_span(beat(b), end, kFirst[k % 4], 700.0f, 1500.0f, 0.19f);
-    }
-    // Blobs: darker colours.
-    static const ChordName kSecond[] = {Gm9, Ebmaj7, Bbmaj7, A7sus};
-    for (int i = 0; i < 4; ++i) {
-        float start = cues::kSurfaceBlobs + i * bar;
-        float end = i == 3 ? cues::kOrbit : start + bar;
-        add_span(start, end, kSecond[i], 600.0f, 1800.0f, 0.19f);
-    }
-    // Orbit: open and bright.
-    static const ChordName kThird[] = {Fmaj9, C69, Dm9, Bbmaj7, Fmaj9, C69};
-    for (int i = 0; i < 6; ++i) {
-        float start = cues::kOrbit + i * bar;
-        float end = i == 5 ? cues::kBlobsAgain : start + bar;
-        add_span(start, end, kThird[i], 1200.0f, 2600.0f, 0.17f);
-    }
-    // Blobs again, the first picture, the end of the pulse.
-    add_span(cues::kBlobsAgain, cues::kBunny, Gm9, 900.0f, 2000.0f, 0.19f);
-    add_span(cues::kBunny, 116.53f, Bbmaj7, 1500.0f, 2500.0f, 0.19f);
-    add_span(116.53f, beat(81), A7sus, 1200.0f, 1600.0f, 0.19f);
-    add_span(beat(81), 127.5f, Dm9, 1400.0f, 600.0f, 0.20f);
-    // Floating between the pulse and the approach.
-    add_span(127.5f, 135.0f, Bbmaj7, 500.0f, 1100.0f, 0.21f);
-    add_span(135.0f, 142.5f, Fmaj9, 600.0f, 1200.0f, 0.21f);
-    add_span(142.5f, cues::kCloseIn, Gm9, 600.0f, 1000.0f, 0.21f);
-    // The camera closes in: the filter opens chord by chord.
-    add_span(cues::kCloseIn, 160.0f, Dm9, 700.0f, 1300.0f, 0.20f);
-    add_span(160.0f, 170.0f, Bbmaj7, 1300.0f, 2000.0f, 0.20f);
-    add_span(170.0f, 180.0f, Gm9, 2000.0f, 3000.0f, 0.20f);
-    add_span(180.0f, 185.0f, A7sus, 3000.0f, 4000.0f, 0.21f);
-    add_span(185.0f, cues::kFinalOrbit, A7, 4000.0f, 5500.0f, 0.22f);
-    // The blow-up resolves to D major and rings out past the end of the show.
-    add_span(cues::kBlowUp, 198.0f, Dmaj9, 900.0f, 7000.0f, 0.26f);
+  span_count = 0;
+  const float bar = 4.0f * beat_length();
+  // Opening: D minor from the first moment, through the first bar of the pulse.
+  add_span(0.0f, beat(4), Dm9, 350.0f, 1100.0f, 0.20f);
+  static const ChordName kFirst[] = {Bbmaj7, Fmaj9, C69, Dm9};
+  int k = 0;
+  for (int b = 4; beat(b) < cues::kSurfaceBlobs; b += 4, ++k) {
+    float end = beat(b + 4) < cues::kSurfaceBlobs ? beat(b + 4) : cues::kSurfaceBlobs;
+    add_span(beat(b), end, kFirst[k % 4], 700.0f, 1500.0f, 0.19f);
+  }
+  // Blobs: darker colours.
+  static const ChordName kSecond[] = {Gm9, Ebmaj7, Bbmaj7, A7sus};
+  for (int i = 0; i < 4; ++i) {
+    float start = cues::kSurfaceBlobs + i * bar;
+    float end = i == 3 ? cues::kOrbit : start + bar;
+    add_span(start, end, kSecond[i], 600.0f, 1800.0f, 0.19f);
+  }
+  // Orbit: open and bright.
+  static const ChordName kThird[] = {Fmaj9, C69, Dm9, Bbmaj7, Fmaj9, C69};
+  for (int i = 0; i < 6; ++i) {
+    float start = cues::kOrbit + i * bar;
+    float end = i == 5 ? cues::kBlobsAgain : start + bar;
+    add_span(start, end, kThird[i], 1200.0f, 2600.0f, 0.17f);
+  }
+  // Blobs again, the first picture, the end of the pulse.
+  add_span(cues::kBlobsAgain, cues::kBunny, Gm9, 900.0f, 2000.0f, 0.19f);
+  add_span(cues::kBunny, 116.53f, Bbmaj7, 1500.0f, 2500.0f, 0.19f);
+  add_span(116.53f, beat(81), A7sus, 1200.0f, 1600.0f, 0.19f);
+  add_span(beat(81), 127.5f, Dm9, 1400.0f, 600.0f, 0.20f);
+  // Floating between the pulse and the approach.
+  add_span(127.5f, 135.0f, Bbmaj7, 500.0f, 1100.0f, 0.21f);
+  add_span(135.0f, 142.5f, Fmaj9, 600.0f, 1200.0f, 0.21f);
+  add_span(142.5f, cues::kCloseIn, Gm9, 600.0f, 1000.0f, 0.21f);
+  // The camera closes in: the filter opens chord by chord.
+  add_span(cues::kCloseIn, 160.0f, Dm9, 700.0f, 1300.0f, 0.20f);
+  add_span(160.0f, 170.0f, Bbmaj7, 1300.0f, 2000.0f, 0.20f);
+  add_span(170.0f, 180.0f, Gm9, 2000.0f, 3000.0f, 0.20f);
+  add_span(180.0f, 185.0f, A7sus, 3000.0f, 4000.0f, 0.21f);
+  add_span(185.0f, cues::kFinalOrbit, A7, 4000.0f, 5500.0f, 0.22f);
+  // The blow-up resolves to D major and rings out past the end of the show.
+  add_span(cues::kBlowUp, 198.0f, Dmaj9, 900.0f, 7000.0f, 0.26f);
 }
 
 const Chord& chord_at(float t) {
-    const Chord* found = &kChords[Dm9];
-    for (int i = 0; i < span_count; ++i)
-        if (t >= spans[i].start - 0.01f) found = &kChords[spans[i].chord];
-    return *found;
+  const Chord* found = &kChords[Dm9];
+  for (int i = 0; i < span_count; ++i)
+    if (t >= spans[i].start - 0.01f) found = &kChords[spans[i].chord];
+  return *found;
 }
 
 void play_pads(MixBus& mix) {
-    for (int i = 0; i < span_count; ++i) {
-        const Span& s = spans[i];
-        const Chord& c = kChords[s.chord];
-        float length = s.end - s.start;
-        instruments::PadChord pad{};
-        pad.notes = c.notes;
-        pad.count = c.count;
-        pad.start = s.start;
-        pad.length = length;
-        pad.attack = i == 0 ? 2.5f : (length < 3.0f ? length * 0.4f : 1.0f);
-        pad.release = s.chord == Dmaj9 ? 3.0f : 1.4f;
-        pad.gain = s.gain;
-        pad.cutoff_from = 1.25f * s.cutoff_from;
-        pad.cutoff_to = 1.25f * s.cutoff_to;
-        pad.send = 0.35f;
-        pad.seed = 0x1234567u + 977u * static_cast<uint32_t>(i);
-        instruments::pad(mix, pad);
-    }
+  for (int i = 0; i < span_count; ++i) {
+    const Span& s = spans[i];
+    const Chord& c = kChords[s.chord];
+    float length = s.end - s.start;
+    instruments::PadChord pad{};
+    pad.notes = c.notes;
+    pad.count = c.count;
+    pad.start = s.start;
+    pad.length = length;
+    pad.attack = i == 0 ? 2.5f : (length < 3.0f ? length * 0.4f : 1.0f);
+    pad.release = s.chord == Dmaj9 ? 3.0f : 1.4f;
+    pad.gain = s.gain;
+    pad.cutoff_from = 1.25f * s.cutoff_from;
+    pad.cutoff_to = 1.25f * s.cutoff_to;
+    pad.send = 0.35f;
+    pad.seed = 0x1234567u + 977u * static_cast<uint32_t>(i);
+    instruments::pad(mix, pad);
+  }
 }
 
 // Section of the pulse a time belongs to, for the per-section choices below.
 enum Section { Opening, Blobs, Orbit, BlobsAgain };
 Section section_at(float t) {
-    if (t < cues::kSurfaceBlobs) return Opening;
-    if (t < cues::kOrbit) return Blobs;
-    if (t < cues::kBlobsAgain) return Orbit;
-    return BlobsAgain;
+  if (t < cues::kSurfaceBlobs) return Opening;
+  if (t < cues::kOrbit) return Blobs;
+  if (t < cues::kBlobsAgain) return Orbit;
+  return BlobsAgain;
 }
 
 // The pulse: a drum and a bass note on every beat of the swell, 6.5 s to 120 s.
 void play_pulse(MixBus& mix) {
-    const int beats = cues::beat_count();
-    for (int n = 0; n < beats; ++n) {
-        float t = beat(n);
-        Section section = section_at(t);
-        static const float kKickGain[] = {0.85f, 0.95f, 0.8f, 1.0f};
-        static const float kBright[] = {0.2f, 0.45f, 0.3f, 0.5f};
-        // The first bar comes in gently.
-        float entry = n < 4 ? 0.55f + 0.15f * static_cast<float>(n) : 1.0f;
-        instruments::kick(mix, t, kKickGain[section] * entry);
-        const Chord& c = chord_at(t);
-        float note = c.root;
-        if (n % 4 == 3) note += 7.0f;               // the fifth leads into the next bar
-        if (section == Orbit && n % 2 == 1) note += 12.0f;  // lighter, bouncing
-        instruments::bass(mix, t, 0.85f * beat_length(), note, 0.3f * entry, kBright[section]);
-    }
+  const int beats = cues::beat_count();
+  for (int n = 0; n < beats; ++n) {
+    float t = beat(n);
+    Section section = section_at(t);
+    static const float kKickGain[] = {0.85f, 0.95f, 0.8f, 1.0f};
+    static const float kBright[] = {0.2f, 0.45f, 0.3f, 0.5f};
+    // The first bar comes in gently.
+    float entry = n < 4 ? 0.55f + 0.15f * static_cast<float>(n) : 1.0f;
+    instruments::kick(mix, t, kKickGain[section] * entry);
+    const Chord& c = chord_at(t);
+    float note = c.root;
+    if (n % 4 == 3) note += 7.0f;                       // the fifth leads into the next bar
+    if (section == Orbit && n % 2 == 1) note += 12.0f;  // lighter, bouncing
+    instruments::bass(mix, t, 0.85f * beat_length(), note, 0.3f * entry, kBright[section]);
+  }
 }
 
 // Bells on the beat's subdivisions; their level follows the swarm's pulse line, so they
 // swell and ebb with it.
 void play_arpeggios(MixBus& mix, float from, float to, int subdivisions, float gain, float decay,
                     int octave, bool follow_pulse) {
-    const float step = beat_length() / static_cast<float>(subdivisions);
-    static const int kPattern[] = {0, 1, 2, 3, 4, 3, 2, 1};
-    int first_beat = static_cast<int>(std::ceil((from - cues::kPulseStart) * cues::kBeatRate));
-    int index = 0;
-    for (int b = first_beat;; ++b) {
-        for (int s = 0; s < subdivisions; ++s, ++index) {
-            float t = beat(b) + static_cast<float>(s) * step;
-            if (t >= to) return;
-            if (t < from) continue;
-            const Chord& c = chord_at(t);
-            int tone = kPattern[index % 8] % c.count;
-            float note = c.notes[tone] + 12.0f * static_cast<float>(octave);
-            while (note < 62.0f) note += 12.0f;
-            float level = 1.3f * gain;
-            if (follow_pulse) level *= 0.3f + 0.7f * std::fabs(cues::pulse(t)) / 4.0f;
-            if (s == 0) level *= 1.15f;
-            float pan = (index % 2 == 0) ? -0.45f : 0.45f;
-            instruments::bell(mix, t, note, level, pan, decay, 0.4f);
-        }
+  const float step = beat_length() / static_cast<float>(subdivisions);
+  static const int kPattern[] = {0, 1, 2, 3, 4, 3, 2, 1};
+  int first_beat = static_cast<int>(std::ceil((from - cues::kPulseStart) * cues::kBeatRate));
+  int index = 0;
+  for (int b = first_beat;; ++b) {
+    for (int s = 0; s < subdivisions; ++s, ++index) {
+      float t = beat(b) + static_cast<float>(s) * step;
+      if (t >= to) return;
+      if (t < from) continue;
+      const Chord& c = chord_at(t);
+      int tone = kPattern[index % 8] % c.count;
+      float note = c.notes[tone] + 12.0f * static_cast<float>(octave);
+      while (note < 62.0f) note += 12.0f;
+      float level = 1.3f * gain;
+      if (follow_pulse) level *= 0.3f + 0.7f * std::fabs(cues::pulse(t)) / 4.0f;
+      if (s == 0) level *= 1.15f;
+      float pan = (index % 2 == 0) ? -0.45f : 0.45f;
+      instruments::bell(mix, t, note, level, pan, decay, 0.4f);
     }
+  }
 }
 
 void play_hats(MixBus& mix, float from, float to, int subdivisions, float gain) {
-    const float step = beat_length() / static_cast<float>(subdivisions);
-    int first_beat = static_cast<int>(std::ceil((from - cues::kPulseStart) * cues::kBeatRate));
-    for (int b = first_beat;; ++b) {
-        for (int s = 1; s < subdivisions; ++s) {  // never on the beat itself
-            float t = beat(b) + static_cast<float>(s) * step;
-            if (t >= to) return;
-            if (t < from) continue;
-            float accent = (2 * s == subdivisions) ? 1.0f : 0.55f;
-            float pan = 0.3f * static_cast<float>(s % 3 - 1);
-            instruments::hat(mix, t, gain * accent, pan,
-                             0xa5a5u + 131u * static_cast<uint32_t>(b * 8 + s));
-        }
+  const float step = beat_length() / static_cast<float>(subdivisions);
+  int first_beat = static_cast<int>(std::ceil((from - cues::kPulseStart) * cues::kBeatRate));
+  for (int b = first_beat;; ++b) {
+    for (int s = 1; s < subdivisions; ++s) {  // never on the beat itself
+      float t = beat(b) + static_cast<float>(s) * step;
+      if (t >= to) return;
+      if (t < from) continue;
+      float accent = (2 * s == subdivisions) ? 1.0f : 0.55f;
+      float pan = 0.3f * static_cast<float>(s % 3 - 1);
+      instruments::hat(mix, t, gain * accent, pan,
+                       0xa5a5u + 131u * static_cast<uint32_t>(b * 8 + s));
     }
+  }
 }
 
 // Tremor bursts: the script's envelope sets the level, its oscillation the flutter.
 float tremor_amplitude(float t) {
-    float env = cues::tremor_envelope(t);
-    float shaped = 1.6f * env / (env + 0.75f);
-    float flutter = env > 0.0f ? std::fabs(cues::tremor(t)) / env : 0.0f;
-    return shaped * (0.35f + 0.65f * flutter);
+  float env = cues::tremor_envelope(t);
+  float shaped = 1.6f * env / (env + 0.75f);
+  float flutter = env > 0.0f ? std::fabs(cues::tremor(t)) / env : 0.0f;
+  return shaped * (0.35f + 0.65f * flutter);
 }
 
 void play_tremors(MixBus& mix) {
-    static const float kLength[cues::kTremorCount] = {6.0f, 3.5f, 4.2f, 4.2f, 1.4f};
-    for (int i = 0; i < cues::kTremorCount; ++i) {
-        float start = cues::kTremorStart[i];
-        const Chord& c = chord_at(start + 0.5f);
-        float notes[6];
-        for (int n = 0; n < c.count; ++n) notes[n] = c.notes[n] + 12.0f;
-        instruments::shimmer(mix, start, kLength[i], notes, c.count, 0.22f, tremor_amplitude, 0.6f);
-        // The first burst swells in gently, so its cymbal is soft; the others strike.
-        static const float kCrash[cues::kTremorCount] = {0.06f, 0.10f, 0.10f, 0.10f, 0.13f};
-        instruments::crash(mix, start, kCrash[i], i == 0 ? 1.6f : 0.9f, 0xc0ffeeu + static_cast<uint32_t>(i));
-    }
-    // The strongest burst also shakes the floor; it falls between two beats.
-    instruments::boom(mix, cues::kTremorStart[4], 0.35f, 31.0f, 0.7f);
+  static const float kLength[cues::kTremorCount] = {6.0f, 3.5f, 4.2f, 4.2f, 1.4f};
+  for (int i = 0; i < cues::kTremorCount; ++i) {
+    float start = cues::kTremorStart[i];
+    const Chord& c = chord_at(start + 0.5f);
+    float notes[6];
+    for (int n = 0; n < c.count; ++n) notes[n] = c.notes[n] + 12.0f;
+    instruments::shimmer(mix, start, kLength[i], notes, c.count, 0.22f, tremor_amplitude, 0.6f);
+    // The first burst swells in gently, so its cymbal is soft; the others strike.
+    static const float kCrash[cues::kTremorCount] = {0.06f, 0.10f, 0.10f, 0.10f, 0.13f};
+    instruments::crash(mix, start, kCrash[i], i == 0 ? 1.6f : 0.9f,
+                       0xc0ffeeu + static_cast<uint32_t>(i));
+  }
+  // The strongest burst also shakes the floor; it falls between two beats.
+  instruments::boom(mix, cues::kTremorStart[4], 0.35f, 31.0f, 0.7f);
 }
 
 // Section changes: a wash of cymbal and a short lift into them.
 void play_section_changes(MixBus& mix) {
-    const float changes[] = {cues::kSurfaceBlobs, cues::kOrbit, cues::kBlobsAgain};
-    for (int i = 0; i < 3; ++i) {
-        instruments::riser(mix, changes[i] - 2.0f, 2.0f, 0.05f, 400.0f, 6000.0f, 0xbeefu + i);
-        instruments::crash(mix, changes[i], 0.09f, 1.3f, 0xfaceu + static_cast<uint32_t>(i));
-    }
+  const float changes[] = {cues::kSurfaceBlobs, cues::kOrbit, cues::kBlobsAgain};
+  for (int i = 0; i < 3; ++i) {
+    instruments::riser(mix, changes[i] - 2.0f, 2.0f, 0.05f, 400.0f, 6000.0f, 0xbeefu + i);
+    instruments::crash(mix, changes[i], 0.09f, 1.3f, 0xfaceu + static_cast<uint32_t>(i));
+  }
 }
 
 // The opening: a few slow bells over the pad and a lift into the first beat.
 void play_opening(MixBus& mix) {
-    static const float kNotes[] = {74, 81, 76, 77, 72, 69};
-    for (int i = 0; i < 6; ++i)
-        instruments::bell(mix, 0.25f + 1.0f * static_cast<float>(i), kNotes[i], 0.07f,
-                          i % 2 ? 0.5f : -0.5f, 1.4f, 0.6f);
-    instruments::riser(mix, 3.5f, cues::kPulseStart - 3.5f, 0.04f, 300.0f, 3000.0f, 0x0be1u);
+  static const float kNotes[] = {74, 81, 76, 77, 72, 69};
+  for (int i = 0; i < 6; ++i)
+    instruments::bell(mix, 0.25f + 1.0f * static_cast<float>(i), kNotes[i], 0.07f,
+                      i % 2 ? 0.5f : -0.5f, 1.4f, 0.6f);
+  instruments::riser(mix, 3.5f, cues::kPulseStart - 3.5f, 0.04f, 300.0f, 3000.0f, 0x0be1u);
 }
 
 // The first picture: a little music-box tune while the bunny swings by.
 void play_bunny_tune(MixBus& mix) {
-    static const float kTune[] = {81, 86, 88, 89, 88, 86, 81, 84, 86, 89, 93};
-    static const float kWhen[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.25f, 1.5f, 1.75f, 2.25f, 2.5f, 2.75f, 3.0f};
-    for (int i = 0; i < 11; ++i)
-        instruments::bell(mix, cues::kBunny + kWhen[i] * beat_length() * 0.8f, kTune[i], 0.075f,
-                          -0.3f + 0.06f * static_cast<float>(i), 0.9f, 0.5f);
+  static const float kTune[] = {81, 86, 88, 89, 88, 86, 81, 84, 86, 89, 93};
+  static const float kWhen[] = {0.0f,  0.25f, 0.5f, 0.75f, 1.25f, 1.5f,
+                                1.75f, 2.25f, 2.5f, 2.75f, 3.0f};
+  for (int i = 0; i < 11; ++i)
+    instruments::bell(mix, cues::kBunny + kWhen[i] * beat_length() * 0.8f, kTune[i], 0.075f,
+                      -0.3f + 0.06f * static_cast<float>(i), 0.9f, 0.5f);
 }
 
 // Between the pulse and the approach: sparse bells, one per beat, from the chord.
 void play_interlude(MixBus& mix) {
-    static const int kOrder[] = {4, 2, 3, 1, 4, 3, 2, 0};
-    int index = 0;
-    for (float t = 121.0f; t < cues::kCloseIn; t += beat_length(), ++index) {
-        const Chord& c = chord_at(t);
-        float note = c.notes[kOrder[index % 8] % c.count] + 12.0f;
-        if (index % 8 == 7) continue;  // a breath every eighth beat
-        instruments::bell(mix, t, note, 0.08f, index % 2 ? 0.35f : -0.35f, 1.6f, 0.6f);
-    }
-    for (float t = 121.0f; t < cues::kCloseIn; t += 4.0f * beat_length())
-        instruments::bass(mix, t, 4.0f * beat_length(), chord_at(t).root, 0.18f, 0.0f);
+  static const int kOrder[] = {4, 2, 3, 1, 4, 3, 2, 0};
+  int index = 0;
+  for (float t = 121.0f; t < cues::kCloseIn; t += beat_length(), ++index) {
+    const Chord& c = chord_at(t);
+    float note = c.notes[kOrder[index % 8] % c.count] + 12.0f;
+    if (index % 8 == 7) continue;  // a breath every eighth beat
+    instruments::bell(mix, t, note, 0.08f, index % 2 ? 0.35f : -0.35f, 1.6f, 0.6f);
+  }
+  for (float t = 121.0f; t < cues::kCloseIn; t += 4.0f * beat_length())
+    instruments::bass(mix, t, 4.0f * beat_length(), chord_at(t).root, 0.18f, 0.0f);
 }
 
 // How far the build has come: follows the camera's approach, then keeps climbing.
 float build_level(float t) {
-    float closeness = (20.0f - cues::camera_distance(t)) / 17.0f;
-    float x = (t - cues::kCloseIn) / (cues::kFinalOrbit - cues::kCloseIn);
-    return 0.35f * closeness + 0.65f * x * x;
+  float closeness = (20.0f - cues::camera_distance(t)) / 17.0f;
+  float x = (t - cues::kCloseIn) / (cues::kFinalOrbit - cues::kCloseIn);
+  return 0.35f * closeness + 0.65f * x * x;
 }
 
 void play_build(MixBus& mix) {
-    // Drum pulse on the old beat grid, doubling as the camera nears.
-    int n = static_cast<int>(std::ceil((cues::kCloseIn - cues::kPulseStart) * cues::kBeatRate));
-    for (; beat(n) < cues::kFinalOrbit; ++n) {
-        float t = beat(n);
-        int division = t < 170.0f ? 1 : (t < 182.0f ? 2 : 4);
-        for (int d = 0; d < division; ++d) {
-            float td = t + static_cast<float>(d) * beat_length() / static_cast<float>(division);
-            if (td >= cues::kFinalOrbit) break;
-            float level = build_level(td);
-            instruments::kick(mix, td, (d == 0 ? 0.9f : 0.55f) * (0.25f + 0.75f * level));
-            if (d == 0) instruments::bass(mix, td, 0.85f * beat_length(), chord_at(td).root,
-                                          0.3f * (0.3f + 0.7f * level), 0.3f + 0.5f * level);
-        }
+  // Drum pulse on the old beat grid, doubling as the camera nears.
+  int n = static_cast<int>(std::ceil((cues::kCloseIn - cues::kPulseStart) * cues::kBeatRate));
+  for (; beat(n) < cues::kFinalOrbit; ++n) {
+    float t = beat(n);
+    int division = t < 170.0f ? 1 : (t < 182.0f ? 2 : 4);
+    for (int d = 0; d < division; ++d) {
+      float td = t + static_cast<float>(d) * beat_length() / static_cast<float>(division);
+      if (td >= cues::kFinalOrbit) break;
+      float level = build_level(td);
+      instruments::kick(mix, td, (d == 0 ? 0.9f : 0.55f) * (0.25f + 0.75f * level));
+      if (d == 0)
+        instruments::bass(mix, td, 0.85f * beat_length(), chord_at(td).root,
+                          0.3f * (0.3f + 0.7f * level), 0.3f + 0.5f * level);
     }
-    // Bells rising in density and brightness.
-    play_arpeggios(mix, 152.0f, 170.0f, 2, 0.06f, 0.8f, 1, false);
-    play_arpeggios(mix, 170.0f, 182.0f, 4, 0.07f, 0.6f, 1, false);
-    play_arpeggios(mix, 182.0f, cues::kFinalOrbit, 6, 0.08f, 0.45f, 2, false);
-    play_hats(mix, 165.0f, 180.0f, 2, 0.05f);
-    play_hats(mix, 180.0f, cues::kFinalOrbit, 4, 0.07f);
-    instruments::riser(mix, 182.0f, cues::kFinalOrbit - 182.0f, 0.10f, 200.0f, 9000.0f, 0x51u);
-    instruments::crash(mix, cues::kFinalOrbit, 0.12f, 1.0f, 0x190u);
-    // The breath before the blow-up: a short lift into it.
-    instruments::riser(mix, cues::kFinalOrbit, cues::kBlowUp - cues::kFinalOrbit, 0.12f, 500.0f,
-                       8000.0f, 0x191u);
+  }
+  // Bells rising in density and brightness.
+  play_arpeggios(mix, 152.0f, 170.0f, 2, 0.06f, 0.8f, 1, false);
+  play_arpeggios(mix, 170.0f, 182.0f, 4, 0.07f, 0.6f, 1, false);
+  play_arpeggios(mix, 182.0f, cues::kFinalOrbit, 6, 0.08f, 0.45f, 2, false);
+  play_hats(mix, 165.0f, 180.0f, 2, 0.05f);
+  play_hats(mix, 180.0f, cues::kFinalOrbit, 4, 0.07f);
+  instruments::riser(mix, 182.0f, cues::kFinalOrbit - 182.0f, 0.10f, 200.0f, 9000.0f, 0x51u);
+  instruments::crash(mix, cues::kFinalOrbit, 0.12f, 1.0f, 0x190u);
+  // The breath before the blow-up: a short lift into it.
+  instruments::riser(mix, cues::kFinalOrbit, cues::kBlowUp - cues::kFinalOrbit, 0.12f, 500.0f,
+                     8000.0f, 0x191u);
 }
 
 float blow_up_amplitude(float t) {
-    if (t > cues::kShowEnd) return std::max(0.0f, 1.0f - (t - cues::kShowEnd) / 2.4f);
-    float grow = cues::swell(t) / 7.0f;  // 0 at 191 s, 1 at 198 s
-    float entry = std::min(1.0f, (t - cues::kBlowUp) / 0.02f);
-    return entry * (0.25f + 0.75f * grow);
+  if (t > cues::kShowEnd) return std::max(0.0f, 1.0f - (t - cues::kShowEnd) / 2.4f);
+  float grow = cues::swell(t) / 7.0f;  // 0 at 191 s, 1 at 198 s
+  float entry = std::min(1.0f, (t - cues::kBlowUp) / 0.02f);
+  return entry * (0.25f + 0.75f * grow);
 }
 
 void play_blow_up(MixBus& mix) {
-    instruments::boom(mix, cues::kBlowUp, 0.7f, 26.0f, 1.6f);
-    instruments::kick(mix, cues::kBlowUp, 1.0f);
-    instruments::crash(mix, cues::kBlowUp, 0.26f, 1.5f, 0x191bu);
-    // The chord grows with the swarm: high voices and a low foundation, both following
-    // the script's blow-up ramp, with a wash of noise rising to the end of the show.
-    const Chord& c = kChords[Dmaj9];
-    float notes[6];
-    for (int i = 0; i < c.count; ++i) notes[i] = c.notes[i] + 12.0f;
-    const float length = kSoundtrackSeconds - cues::kBlowUp - 0.6f;
-    instruments::shimmer(mix, cues::kBlowUp, length, notes, c.count, 0.8f, blow_up_amplitude, 0.6f);
-    static const float kLow[] = {26.0f, 38.0f, 45.0f};
-    instruments::shimmer(mix, cues::kBlowUp, length, kLow, 3, 0.6f, blow_up_amplitude, 0.2f);
-    instruments::riser(mix, cues::kBlowUp, cues::kShowEnd - cues::kBlowUp, 0.055f, 300.0f, 7000.0f, 0x1981u);
-    // Chimes for the credits, then bells cascading upwards as the swarm flies apart.
-    instruments::bell(mix, 191.5f, 86.0f, 0.1f, 0.3f, 2.0f, 0.6f);
-    static const float kCascade[] = {74, 78, 81, 85, 86, 90, 93, 97, 98};
-    for (int i = 0; i < 9; ++i)
-        instruments::bell(mix, 192.5f + 0.6f * static_cast<float>(i), kCascade[i], 0.08f,
-                          (i % 2 ? 0.5f : -0.5f), 1.8f, 0.6f);
-    // The last hit as the picture stops, then everything rings out.
-    instruments::boom(mix, cues::kShowEnd, 0.5f, 26.0f, 0.9f);
-    instruments::crash(mix, cues::kShowEnd, 0.16f, 1.2f, 0x198u);
-    instruments::bell(mix, cues::kShowEnd, 74.0f, 0.12f, 0.0f, 1.2f, 0.7f);
+  instruments::boom(mix, cues::kBlowUp, 0.7f, 26.0f, 1.6f);
+  instruments::kick(mix, cues::kBlowUp, 1.0f);
+  instruments::crash(mix, cues::kBlowUp, 0.26f, 1.5f, 0x191bu);
+  // The chord grows with the swarm: high voices and a low foundation, both following
+  // the script's blow-up ramp, with a wash of noise rising to the end of the show.
+  const Chord& c = kChords[Dmaj9];
+  float notes[6];
+  for (int i = 0; i < c.count; ++i) notes[i] = c.notes[i] + 12.0f;
+  const float length = kSoundtrackSeconds - cues::kBlowUp - 0.6f;
+  instruments::shimmer(mix, cues::kBlowUp, length, notes, c.count, 0.8f, blow_up_amplitude, 0.6f);
+  static const float kLow[] = {26.0f, 38.0f, 45.0f};
+  instruments::shimmer(mix, cues::kBlowUp, length, kLow, 3, 0.6f, blow_up_amplitude, 0.2f);
+  instruments::riser(mix, cues::kBlowUp, cues::kShowEnd - cues::kBlowUp, 0.055f, 300.0f, 7000.0f,
+                     0x1981u);
+  // Chimes for the credits, then bells cascading upwards as the swarm flies apart.
+  instruments::bell(mix, 191.5f, 86.0f, 0.1f, 0.3f, 2.0f, 0.6f);
+  static const float kCascade[] = {74, 78, 81, 85, 86, 90, 93, 97, 98};
+  for (int i = 0; i < 9; ++i)
+    instruments::bell(mix, 192.5f + 0.6f * static_cast<float>(i), kCascade[i], 0.08f,
+                      (i % 2 ? 0.5f : -0.5f), 1.8f, 0.6f);
+  // The last hit as the picture stops, then everything rings out.
+  instruments::boom(mix, cues::kShowEnd, 0.5f, 26.0f, 0.9f);
+  instruments::crash(mix, cues::kShowEnd, 0.16f, 1.2f, 0x198u);
+  instruments::bell(mix, cues::kShowEnd, 74.0f, 0.12f, 0.0f, 1.2f, 0.7f);
 }
 
 }  // namespace
@@ -331,25 +337,25 @@ void play_blow_up(MixBus& mix) {
 void soundtrack_plan() { plan_harmony(); }
 
 void soundtrack_score(MixBus& mix, int part) {
-    if (part == 0) {
-        play_pads(mix);
-        play_pulse(mix);
-        play_interlude(mix);
-        return;
-    }
-    play_opening(mix);
-    // Bells join when the swarm's pulse line starts moving, and change with the sections.
-    play_arpeggios(mix, 19.0f, cues::kSurfaceBlobs, 4, 0.07f, 0.7f, 1, true);
-    play_arpeggios(mix, cues::kSurfaceBlobs, cues::kOrbit, 4, 0.075f, 0.5f, 0, true);
-    play_arpeggios(mix, cues::kOrbit, cues::kBlobsAgain, 6, 0.06f, 0.9f, 1, true);
-    play_arpeggios(mix, cues::kBlobsAgain, cues::kBunny, 4, 0.07f, 0.5f, 0, true);
-    play_arpeggios(mix, 116.6f, cues::kPulseEnd, 4, 0.06f, 0.6f, 1, true);
-    play_hats(mix, cues::kSurfaceBlobs, cues::kOrbit, 4, 0.045f);
-    play_hats(mix, cues::kOrbit, cues::kBlobsAgain, 6, 0.04f);
-    play_hats(mix, cues::kBlobsAgain, cues::kPulseEnd, 4, 0.05f);
-    play_tremors(mix);
-    play_section_changes(mix);
-    play_bunny_tune(mix);
-    play_build(mix);
-    play_blow_up(mix);
+  if (part == 0) {
+    play_pads(mix);
+    play_pulse(mix);
+    play_interlude(mix);
+    return;
+  }
+  play_opening(mix);
+  // Bells join when the swarm's pulse line starts moving, and change with the sections.
+  play_arpeggios(mix, 19.0f, cues::kSurfaceBlobs, 4, 0.07f, 0.7f, 1, true);
+  play_arpeggios(mix, cues::kSurfaceBlobs, cues::kOrbit, 4, 0.075f, 0.5f, 0, true);
+  play_arpeggios(mix, cues::kOrbit, cues::kBlobsAgain, 6, 0.06f, 0.9f, 1, true);
+  play_arpeggios(mix, cues::kBlobsAgain, cues::kBunny, 4, 0.07f, 0.5f, 0, true);
+  play_arpeggios(mix, 116.6f, cues::kPulseEnd, 4, 0.06f, 0.6f, 1, true);
+  play_hats(mix, cues::kSurfaceBlobs, cues::kOrbit, 4, 0.045f);
+  play_hats(mix, cues::kOrbit, cues::kBlobsAgain, 6, 0.04f);
+  play_hats(mix, cues::kBlobsAgain, cues::kPulseEnd, 4, 0.05f);
+  play_tremors(mix);
+  play_section_changes(mix);
+  play_bunny_tune(mix);
+  play_build(mix);
+  play_blow_up(mix);
 }

@@ -9,12 +9,12 @@
 // Straight (not premultiplied) RGBA pixels; row 0 is the bottom row, which the show maps
 // to texture coordinate t = 0.
 struct RgbaImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    RgbaImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    uint8_t* at(int x, int row_from_bottom) {
-        return &rgba[(static_cast<size_t>(row_from_bottom) * width + x) * 4];
-    }
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  RgbaImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  uint8_t* at(int x, int row_from_bottom) {
+    return &rgba[(static_cast<size_t>(row_from_bottom) * width + x) * 4];
+  }
 };
 
 // Byte 0..17 of the file for an image of this size.

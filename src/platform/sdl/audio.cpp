@@ -15,10 +15,10 @@ constexpr int AUDIO_CHUNK_FRAMES = 1024;
 constexpr int STREAM_SLOTS = 4;
 
 struct AudioState {
-  bool subsystem_up;            // SDL audio subsystem initialised by us
-  bool device_open;             // Mix_OpenAudio succeeded
-  bool output_started;          // audio_start has run
-  uint32_t pending_stream;      // played before output started; begins at audio_start
+  bool subsystem_up;                 // SDL audio subsystem initialised by us
+  bool device_open;                  // Mix_OpenAudio succeeded
+  bool output_started;               // audio_start has run
+  uint32_t pending_stream;           // played before output started; begins at audio_start
   Mix_Music* streams[STREAM_SLOTS];  // handle h refers to streams[h - 1]
 };
 
@@ -43,7 +43,8 @@ void audio_init() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   g_audio.subsystem_up = true;
   Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(AUDIO_RATE, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_FRAMES) != 0) return;
+  if (Mix_OpenAudio(AUDIO_RATE, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_FRAMES) != 0)
+    return;
   g_audio.device_open = true;
 }
 

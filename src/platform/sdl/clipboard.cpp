@@ -46,7 +46,8 @@ bool wait_until_ready(int ready_fd) {
     if (polled <= 0) return false;
     char report = 0;
     ssize_t got;
-    do got = read(ready_fd, &report, 1); while (got < 0 && errno == EINTR);
+    do got = read(ready_fd, &report, 1);
+    while (got < 0 && errno == EINTR);
     return got == 1 && report == '1';
   }
 }
@@ -78,7 +79,8 @@ bool clipboard_publish(const char* text) {
   sigfillset(&default_signals);
   posix_spawnattr_setsigmask(&attributes, &no_signals);
   posix_spawnattr_setsigdefault(&attributes, &default_signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   char* const arguments[] = {path, const_cast<char*>(text), nullptr};
   pid_t helper = 0;

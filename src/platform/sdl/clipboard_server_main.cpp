@@ -55,10 +55,12 @@ bool answer(const XSelectionRequestEvent& request, Atom property) {
   Display* display = g_server.display;
   if (request.selection != g_server.clipboard) return false;
   if (request.target == g_server.targets) {
-    const Atom offered[] = {g_server.targets, g_server.timestamp, g_server.utf8_string, XA_STRING,
-                            g_server.text_target, g_server.plain, g_server.plain_utf8};
+    const Atom offered[] = {g_server.targets,   g_server.timestamp,   g_server.utf8_string,
+                            XA_STRING,          g_server.text_target, g_server.plain,
+                            g_server.plain_utf8};
     XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(offered), sizeof offered / sizeof offered[0]);
+                    reinterpret_cast<const unsigned char*>(offered),
+                    sizeof offered / sizeof offered[0]);
     return true;
   }
   if (request.target == g_server.timestamp) {
@@ -88,7 +90,8 @@ void serve_request(const XSelectionRequestEvent& request) {
   reply.target = request.target;
   reply.time = request.time;
   reply.property = answer(request, property) ? property : None;
-  XSendEvent(g_server.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XSendEvent(g_server.display, request.requestor, False, NoEventMask,
+             reinterpret_cast<XEvent*>(&reply));
   XFlush(g_server.display);
 }
 
@@ -96,7 +99,8 @@ void serve_until_taken() {
   for (;;) {
     XEvent event;
     XNextEvent(g_server.display, &event);
-    if (event.type == SelectionClear && event.xselectionclear.selection == g_server.clipboard) return;
+    if (event.type == SelectionClear && event.xselectionclear.selection == g_server.clipboard)
+      return;
     if (event.type == SelectionRequest) serve_request(event.xselectionrequest);
   }
 }

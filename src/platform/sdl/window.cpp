@@ -52,8 +52,9 @@ static bool window_open(WindowState& state, int width, int height, bool invisibl
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-  SDL_Window* window = SDL_CreateWindow("Quenvarra!", x, y, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow("Quenvarra!", x, y, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (window == nullptr) return false;
   state.window = window;
 

@@ -4,24 +4,22 @@
 
 #include "platform/platform.h"
 
-static constexpr int ESC_CODE = 27;   // the Esc key code, also the Esc character
+static constexpr int ESC_CODE = 27;  // the Esc key code, also the Esc character
 
 WindowMessageAction window_message_action(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      return WINDOW_MESSAGE_QUIT;
+    case SDL_QUIT: return WINDOW_MESSAGE_QUIT;
     case SDL_KEYDOWN:
       return event.key.keysym.sym == ESC_CODE ? WINDOW_MESSAGE_POST_QUIT : WINDOW_MESSAGE_DEFAULT;
     case SDL_TEXTINPUT:
       // The Esc character typed as text: exactly one character 27.
       return event.text.text[0] == ESC_CODE && event.text.text[1] == '\0' ? WINDOW_MESSAGE_POST_QUIT
-                                                                         : WINDOW_MESSAGE_DEFAULT;
+                                                                          : WINDOW_MESSAGE_DEFAULT;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WINDOW_MESSAGE_POST_QUIT;
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return WINDOW_MESSAGE_RESIZE;
       return WINDOW_MESSAGE_DEFAULT;
-    default:
-      return WINDOW_MESSAGE_DEFAULT;
+    default: return WINDOW_MESSAGE_DEFAULT;
   }
 }
 

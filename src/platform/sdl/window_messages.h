@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 enum WindowMessageAction {
-  WINDOW_MESSAGE_DEFAULT,     // nothing of the show's: left to SDL's own handling
-  WINDOW_MESSAGE_POST_QUIT,   // Esc or a close request: post a quit request
-  WINDOW_MESSAGE_QUIT,        // the quit request itself: ends the main loop after this pass
-  WINDOW_MESSAGE_RESIZE,      // the drawable changed size: follow it with the viewport
+  WINDOW_MESSAGE_DEFAULT,    // nothing of the show's: left to SDL's own handling
+  WINDOW_MESSAGE_POST_QUIT,  // Esc or a close request: post a quit request
+  WINDOW_MESSAGE_QUIT,       // the quit request itself: ends the main loop after this pass
+  WINDOW_MESSAGE_RESIZE,     // the drawable changed size: follow it with the viewport
 };
 
 // Classifies one event; pure, so the table can be checked without a display.

@@ -27,12 +27,16 @@ TEST(CaptureOptions, AcceptedCommandLines) {
     const char* audio;
   };
   const Case cases[] = {
-      {"--mp4 show.mp4", CaptureOutput::video, "show.mp4", 1920, 1080, 60, 0, 11881, "Pellimoor.mp3"},
-      {"--png out --size 320x180 --from 5 --to 9", CaptureOutput::png_frames, "out", 320, 180, 60, 5, 9, ""},
-      {"--png=out --size=1200x675 --to=0", CaptureOutput::png_frames, "out", 1200, 675, 60, 0, 0, ""},
+      {"--mp4 show.mp4", CaptureOutput::video, "show.mp4", 1920, 1080, 60, 0, 11881,
+       "Pellimoor.mp3"},
+      {"--png out --size 320x180 --from 5 --to 9", CaptureOutput::png_frames, "out", 320, 180, 60,
+       5, 9, ""},
+      {"--png=out --size=1200x675 --to=0", CaptureOutput::png_frames, "out", 1200, 675, 60, 0, 0,
+       ""},
       {"--mp4 a.mp4 --fps 30 --from 190s --to 195.5s --audio x.mp3", CaptureOutput::video, "a.mp4",
        1920, 1080, 30, 5700, 5865, "x.mp3"},
-      {"--mp4 a.mp4 --no-audio --fps 24", CaptureOutput::video, "a.mp4", 1920, 1080, 24, 0, 4753, ""},
+      {"--mp4 a.mp4 --no-audio --fps 24", CaptureOutput::video, "a.mp4", 1920, 1080, 24, 0, 4753,
+       ""},
       {"--png f --from 11881", CaptureOutput::png_frames, "f", 1920, 1080, 60, 11881, 11881, ""},
       {"--png f --size 1x1 --fps 1000 --from 0s --to 0.0015s", CaptureOutput::png_frames, "f", 1, 1,
        1000, 0, 2, ""},
@@ -58,7 +62,8 @@ TEST(CaptureOptions, ContactSheetMoments) {
   ASSERT_TRUE(parse("--sheet s.png", o, error)) << error;
   EXPECT_EQ(o.moments, CAPTURE_DEFAULT_MOMENTS);
 
-  ASSERT_TRUE(parse("--sheet s.png --at 20,114.87,192.5 --columns 2 --thumb-width 240", o, error)) << error;
+  ASSERT_TRUE(parse("--sheet s.png --at 20,114.87,192.5 --columns 2 --thumb-width 240", o, error))
+      << error;
   EXPECT_EQ(o.moments, (std::vector<double>{20.0, 114.87, 192.5}));
   EXPECT_EQ(o.columns, 2);
   EXPECT_EQ(o.thumb_width, 240);
@@ -73,9 +78,9 @@ TEST(CaptureOptions, ContactSheetMoments) {
 TEST(CaptureOptions, DefaultMomentsShowSwarmFieldAndBothPictures) {
   bool bunny = false, strips = false, swarm = false;
   for (double t : CAPTURE_DEFAULT_MOMENTS) {
-    bunny |= t > 114.0 && t < 115.7;    // the bunny card near its widest
-    strips |= t > 191.6 && t < 194.0;   // both title strips on screen
-    swarm |= t > 24.0 && t < 61.0;      // full swarm at full brightness on the sphere
+    bunny |= t > 114.0 && t < 115.7;   // the bunny card near its widest
+    strips |= t > 191.6 && t < 194.0;  // both title strips on screen
+    swarm |= t > 24.0 && t < 61.0;     // full swarm at full brightness on the sphere
   }
   EXPECT_TRUE(bunny);
   EXPECT_TRUE(strips);
@@ -135,7 +140,8 @@ TEST(CaptureOptions, HelpWinsOverEverythingElse) {
   ASSERT_TRUE(parse("--help --fps 0", o, error)) << error;
   EXPECT_TRUE(o.help);
   const std::string usage = capture_usage();
-  for (const char* option : {"--png", "--mp4", "--sheet", "--size", "--fps", "--from", "--to", "--at",
-                             "--moments", "--audio", "--no-audio", "--ffmpeg", "--data", "--quiet"})
+  for (const char* option :
+       {"--png", "--mp4", "--sheet", "--size", "--fps", "--from", "--to", "--at", "--moments",
+        "--audio", "--no-audio", "--ffmpeg", "--data", "--quiet"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

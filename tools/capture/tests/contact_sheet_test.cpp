@@ -20,7 +20,8 @@ TEST(ContactSheet, LayoutTable) {
       {7, 2, 640, 480, 160, 2, 4, 120},
   };
   for (const Case& c : cases) {
-    const SheetLayout l = sheet_layout(c.count, c.columns_asked, c.picture_w, c.picture_h, c.thumb_w);
+    const SheetLayout l =
+        sheet_layout(c.count, c.columns_asked, c.picture_w, c.picture_h, c.thumb_w);
     EXPECT_EQ(l.columns, c.columns) << c.count;
     EXPECT_EQ(l.rows, c.rows) << c.count;
     EXPECT_EQ(l.thumb_height, c.thumb_h) << c.count;
@@ -60,7 +61,8 @@ TEST(ContactSheet, ThumbnailsLandInTheirCellsWithLabels) {
     int x = 0, y = 0;
     sheet_cell_origin(l, k, x, y);
     for (int corner = 0; corner < 4; ++corner) {
-      const uint8_t* p = at(x + (corner & 1) * (l.thumb_width - 1), y + (corner >> 1) * (l.thumb_height - 1));
+      const uint8_t* p =
+          at(x + (corner & 1) * (l.thumb_width - 1), y + (corner >> 1) * (l.thumb_height - 1));
       EXPECT_EQ(p[0], colours[k].r) << k;
       EXPECT_EQ(p[1], colours[k].g) << k;
       EXPECT_EQ(p[2], colours[k].b) << k;

@@ -64,7 +64,8 @@ TEST(ImageOps, DownscaleAveragesTheCoveredArea) {
     std::vector<uint8_t> src, dst(static_cast<size_t>(c.dw) * c.dh * 3);
     for (int v : c.src) src.insert(src.end(), {uint8_t(v), uint8_t(v), uint8_t(v)});
     image_downscale(RgbImage{src.data(), c.sw, c.sh}, RgbImage{dst.data(), c.dw, c.dh});
-    EXPECT_EQ(first_channel(dst), c.expected) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
+    EXPECT_EQ(first_channel(dst), c.expected)
+        << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
   }
 }
 

@@ -40,7 +40,8 @@ TEST(PngFile, SamePictureGivesSameBytes) {
   std::string error;
   ASSERT_TRUE(png_write_rgb(dir.path + "/a.png", rgb.data(), 32, 16, error));
   ASSERT_TRUE(png_write_rgb(dir.path + "/b.png", rgb.data(), 32, 16, error));
-  EXPECT_EQ(run_command("cmp -s " + quoted(dir.path + "/a.png") + " " + quoted(dir.path + "/b.png")), 0);
+  EXPECT_EQ(
+      run_command("cmp -s " + quoted(dir.path + "/a.png") + " " + quoted(dir.path + "/b.png")), 0);
 }
 
 TEST(PngFile, UnwritablePlaceIsAnErrorAndLeavesNothing) {

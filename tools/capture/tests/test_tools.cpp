@@ -36,7 +36,8 @@ int run_command(const std::string& command, std::string* out) {
 bool decode_rgb(const std::string& path, int width, int height, std::vector<uint8_t>& rgb) {
   std::string out;
   // ImageMagick's stream decodes straight to raw samples.
-  if (run_command("stream -map rgb -storage-type char " + quoted(path) + " - 2>/dev/null", &out) != 0)
+  if (run_command("stream -map rgb -storage-type char " + quoted(path) + " - 2>/dev/null", &out) !=
+      0)
     return false;
   if (out.size() != static_cast<size_t>(width) * height * 3) return false;
   rgb.assign(out.begin(), out.end());

@@ -27,7 +27,8 @@ void make_file(const std::string& path, mode_t mode) {
 
 std::string probe(const std::string& file, const std::string& what) {
   std::string out;
-  run_command("ffprobe -v error " + what + " -of default=noprint_wrappers=1:nokey=1 " + quoted(file), &out);
+  run_command(
+      "ffprobe -v error " + what + " -of default=noprint_wrappers=1:nokey=1 " + quoted(file), &out);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }
@@ -81,9 +82,11 @@ TEST(VideoEncoder, MissingEncoderIsAClearError) {
 TEST(VideoEncoder, EncodesH264WithTheCutSoundtrack) {
   TempDir dir;
   const std::string tone = dir.path + "/tone.mp3";
-  ASSERT_EQ(run_command("ffmpeg -v error -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -ac 2 " +
-                        quoted(tone)),
-            0);
+  ASSERT_EQ(
+      run_command(
+          "ffmpeg -v error -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 -ac 2 " +
+          quoted(tone)),
+      0);
   struct Case {
     bool audio;
     int frames;
@@ -104,19 +107,24 @@ TEST(VideoEncoder, EncodesH264WithTheCutSoundtrack) {
     // Solid red frames: a swapped channel order shows in the decoded colour.
     std::vector<uint8_t> frame(64 * 36 * 3);
     for (size_t i = 0; i < frame.size(); i += 3) frame[i] = 220;
-    for (int f = 0; f < c.frames; ++f) ASSERT_TRUE(video_write_frame(encoder, frame.data(), frame.size(), error));
+    for (int f = 0; f < c.frames; ++f)
+      ASSERT_TRUE(video_write_frame(encoder, frame.data(), frame.size(), error));
     ASSERT_TRUE(video_close(encoder, error)) << error;
 
-    EXPECT_EQ(probe(out, "-select_streams v:0 -show_entries stream=codec_name,pix_fmt,width,height"),
-              "h264\n64\n36\nyuv420p");  // ffprobe prints in its own order
+    EXPECT_EQ(
+        probe(out, "-select_streams v:0 -show_entries stream=codec_name,pix_fmt,width,height"),
+        "h264\n64\n36\nyuv420p");  // ffprobe prints in its own order
     EXPECT_EQ(probe(out, "-count_frames -select_streams v:0 -show_entries stream=nb_read_frames"),
               std::to_string(c.frames));
-    EXPECT_EQ(probe(out, "-select_streams a -show_entries stream=codec_name"), c.audio ? "aac" : "");
+    EXPECT_EQ(probe(out, "-select_streams a -show_entries stream=codec_name"),
+              c.audio ? "aac" : "");
     const std::string duration = probe(out, "-show_entries format=duration");
     EXPECT_NEAR(std::atof(duration.c_str()), c.duration, 0.05) << duration;
 
     std::vector<uint8_t> decoded;
-    ASSERT_EQ(run_command("ffmpeg -v error -i " + quoted(out) + " -frames:v 1 -y " + quoted(dir.path + "/f.png")), 0);
+    ASSERT_EQ(run_command("ffmpeg -v error -i " + quoted(out) + " -frames:v 1 -y " +
+                          quoted(dir.path + "/f.png")),
+              0);
     ASSERT_TRUE(decode_rgb(dir.path + "/f.png", 64, 36, decoded));
     EXPECT_NEAR(decoded[32 * 3 * 18 + 0], 220, 12);
     EXPECT_LT(decoded[32 * 3 * 18 + 1], 20);
@@ -133,7 +141,8 @@ TEST(VideoEncoder, EncoderFailureIsReported) {
   signal(SIGPIPE, SIG_IGN);
   std::vector<uint8_t> frame(64 * 36 * 3, 0);
   bool written = true;
-  for (int f = 0; f < 400 && written; ++f) written = video_write_frame(encoder, frame.data(), frame.size(), error);
+  for (int f = 0; f < 400 && written; ++f)
+    written = video_write_frame(encoder, frame.data(), frame.size(), error);
   std::string close_error;
   const bool closed = video_close(encoder, close_error);
   EXPECT_FALSE(closed);
