@@ -16,7 +16,7 @@ void BM_CloudRebuild(benchmark::State& state) {
   float time = 0.0f;
   for (auto _ : state) {
     branch_update(0.3f * time);
-    cloud_expand();
+    cloud_expand(BranchColours);
     benchmark::DoNotOptimize(g_cloud_tree.matrix[1364].m[3]);
     time += 1.0f / 60.0f;
   }

@@ -4,9 +4,11 @@
 
 #include "cloud/branches.h"
 #include "cloud/tree.h"
+#include "script/branch_colours.h"
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "script/scene.h"
+#include "script/show_script.h"
 #include "script/timeline.h"
 
 namespace {
@@ -21,10 +23,10 @@ void BM_FrameWithoutGl(benchmark::State& state) {
   float sink = 0.0f;
   for (auto _ : state) {
     frame_advance(steady_raw_position(frame++));
-    const ShowFrame& f = g_timeline.frame;
+    const ShowFrame& f = g_show_script.frame;
 
     branch_update(0.3f * f.time);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
     Mat4 camera;
     scene_camera(f.time, f.camera_distance, camera);
@@ -34,7 +36,7 @@ void BM_FrameWithoutGl(benchmark::State& state) {
       sink += instance.m[12];
     }
     branch_update(0.01f * f.time);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
     for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
       field_instance(j, f.time, camera, instance);
@@ -61,7 +63,7 @@ void BM_CloudRebuild(benchmark::State& state) {
   float t = 10.0f;
   for (auto _ : state) {
     branch_update(t);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
     t += 0.005f;
   }
@@ -76,7 +78,7 @@ const ShowFrame& busy_frame() {
     return true;
   }();
   (void)ready;
-  return g_timeline.frame;
+  return g_show_script.frame;
 }
 
 void BM_AgentInstances4000(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include "math/kernel.h"
 
 constexpr int BRANCH_COUNT = 4;
+// The branches' colours: red, green and blue of branch 0, then branch 1, ...
+constexpr int BRANCH_COLOUR_COUNT = 3 * BRANCH_COUNT;
 
 // Branch b: its own wandering rotation, then row scales and a translation shared by all four.
 extern Mat4 BranchSet[BRANCH_COUNT];

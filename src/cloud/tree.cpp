@@ -2,12 +2,11 @@
 
 #include "cloud/branches.h"
 #include "math/random.h"
-#include "script/branch_colours.h"
 
 CloudTree g_cloud_tree;
-Vec3 g_cloud_positions[CLOUD_LEAF_COUNT];
+Vec3 g_cloud_positions[CLOUD_POINTS];
 
-void cloud_expand() {
+void cloud_expand(const float (&branch_colours)[BRANCH_COLOUR_COUNT]) {
   Mat4& root = g_cloud_tree.matrix[0];
   for (int i = 0; i < 16; ++i) root.m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
   g_cloud_tree.colour[0].x = 1.0f;
@@ -23,7 +22,7 @@ void cloud_expand() {
     mat4_mul(g_cloud_tree.matrix[n], BranchSet[branch], g_cloud_tree.matrix[parent]);
 
     const Vec4& from = g_cloud_tree.colour[parent];
-    const float* tint = &BranchColours[3 * branch];
+    const float* tint = &branch_colours[3 * branch];
     Vec4& colour = g_cloud_tree.colour[n];
     colour.x = 0.375f * tint[0] + 0.625f * from.x;
     colour.y = 0.375f * tint[1] + 0.625f * from.y;
@@ -34,7 +33,7 @@ void cloud_expand() {
 }
 
 void cloud_stage_positions() {
-  for (int i = 0; i < CLOUD_LEAF_COUNT; ++i) {
+  for (int i = 0; i < CLOUD_POINTS; ++i) {
     const float* m = g_cloud_tree.matrix[CLOUD_FIRST_LEAF + i].m;
     g_cloud_positions[i] = Vec3{m[3], m[7], m[11]};
   }

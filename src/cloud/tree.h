@@ -1,11 +1,12 @@
 #pragma once
 // The fractal point cloud: four branches applied over five levels give 1024 leaves.
+#include "cloud/branches.h"
 #include "math/kernel.h"
+#include "render/buffers.h"
 
 constexpr int CLOUD_NODE_CAPACITY = 2048;
 constexpr int CLOUD_NODE_COUNT = 1365;  // 1 + 4 + 16 + 64 + 256 + 1024
 constexpr int CLOUD_FIRST_LEAF = 341;
-constexpr int CLOUD_LEAF_COUNT = 1024;
 
 // Node n's children are 4n + 1 + b for branch b; the leaves are nodes 341 to 1364.
 struct CloudTree {
@@ -15,10 +16,11 @@ struct CloudTree {
 extern CloudTree g_cloud_tree;
 
 // Leaf positions (column 3 of each leaf matrix) as handed to the position buffer.
-extern Vec3 g_cloud_positions[CLOUD_LEAF_COUNT];
+extern Vec3 g_cloud_positions[CLOUD_POINTS];
 
-// Grows the tree from BranchSet and BranchColours; draws one alpha per node from rng_state.
-void cloud_expand();
+// Grows the tree from BranchSet and the branches' colours; draws one alpha per node from
+// rng_state.
+void cloud_expand(const float (&branch_colours)[BRANCH_COLOUR_COUNT]);
 // Copies the leaf positions into g_cloud_positions (the first step of cloud_upload).
 void cloud_stage_positions();
 // Stages the positions and replaces both point buffers; leaves the colour buffer bound.

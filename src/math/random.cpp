@@ -53,6 +53,8 @@ int rand15() {
   return static_cast<int>((rand15_state >> 16) & 32767u);
 }
 
+float rand15_unit() { return static_cast<float>(rand15()) / 32767.0f; }
+
 void seed_table_fill() {
   for (int i = 0; i < SEED_TABLE_SIZE; ++i) {
     rng_state = rng_next(rng_state);

@@ -1,7 +1,15 @@
 #pragma once
 // The narrow interface between the show and the operating system: window and GL
 // context, messages, clock, message boxes, soundtrack, MIDI input and clipboard.
-// Backends live in platform/<backend>/; nothing here names a library.
+// Backends live in platform/<backend>/, one file per group of functions named after the
+// group's prefix (window.cpp, window_messages.cpp, clock.cpp, message_box.cpp, audio.cpp,
+// midi.cpp, clipboard.cpp); nothing here names a library.
+//
+// Tests stand in for the system in two places, with the test doubles of tests/doubles/:
+// message_box records the boxes instead of showing them (the GL tests, which run in the
+// show's own process), and clock_ms answers from a script the test sets (the main-loop
+// e2e program). A double is linked as an object ahead of the backend library, so the
+// backend's own definition of that function is never pulled in.
 #include <cstdint>
 
 struct WindowState {

@@ -2,7 +2,8 @@
 
 #include "knobs/knob_bank.h"
 #include "script/branch_colours.h"
-#include "script/timeline.h"
+#include "script/show_clock.h"
+#include "script/show_script.h"
 
 ClockState g_clock = {0, 0};
 
@@ -23,7 +24,7 @@ void knob_overrides_apply() {
 }
 
 float frame_time_uniform(int32_t total) {
-  return static_cast<float>(static_cast<double>(total) / 44100.0);
+  return static_cast<float>(static_cast<double>(total) / static_cast<double>(SHOW_SAMPLE_RATE));
 }
 
 void frame_advance(int32_t raw) {
@@ -33,6 +34,6 @@ void frame_advance(int32_t raw) {
 
 void frame_reset() {
   clock_reset();
-  timeline_reset();
+  show_script_reset();
   branch_colours_reset();
 }

@@ -3,9 +3,6 @@
 // follower, the frame set-up, and the hand-over to the scene script.
 #include <cstdint>
 
-// Samples per second of the show clock.
-constexpr int32_t SHOW_SAMPLE_RATE = 44100;
-
 // The clock follower's state; both values persist for the whole run.
 struct ClockState {
   int32_t total;  // smoothed sample position

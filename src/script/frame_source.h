@@ -4,8 +4,7 @@
 // real frame path through these, so the same raw positions give the same pixels.
 #include <cstdint>
 
-// Samples per frame at a steady 60 Hz.
-constexpr int32_t STEADY_FRAME_SAMPLES = 735;
+#include "script/show_clock.h"
 
 // Raw sample position of frame i at a steady 60 Hz from the start.
 constexpr int32_t steady_raw_position(int frame) { return frame * STEADY_FRAME_SAMPLES; }

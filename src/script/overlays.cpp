@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "script/timeline.h"
+
 namespace {
 
 // A card swinging about a vertical axis at swing phase a (0 to 1).
@@ -19,8 +21,8 @@ Swing swing_at(float a) {
 
 int overlay_cards(float time, OverlayCard cards[OVERLAY_MAX_CARDS]) {
   int count = 0;
-  if (time > 190.8f) {
-    float a = (time - 190.8f) * 0.3f;
+  if (time > TIMELINE_TEX_START) {
+    float a = (time - TIMELINE_TEX_START) * 0.3f;
     if (a < 1.0f) {
       // Upper strip, texture rows 0 to 0.175, centred at x = −0.3.
       const Swing w = swing_at(a);
@@ -28,7 +30,7 @@ int overlay_cards(float time, OverlayCard cards[OVERLAY_MAX_CARDS]) {
           OverlayCard{PICTURE_TEX, PictureQuad{-0.3f - w.s, w.s - 0.3f, -0.1f - w.k, 0.4f + w.k,
                                                w.k - 0.1f, 0.4f - w.k, 0.0f, 0.175f, w.s}};
     }
-    a = (time - 191.5f) * 0.3f;
+    a = (time - TIMELINE_TEX_LOWER_START) * 0.3f;
     if (a > 0.0f && a < 1.0f) {
       // Lower strip, texture rows 0.175 to 0.35, centred at x = 0.3, mirrored swing.
       const Swing w = swing_at(a);
@@ -37,8 +39,8 @@ int overlay_cards(float time, OverlayCard cards[OVERLAY_MAX_CARDS]) {
                                                -0.5f - w.k, w.k, 0.175f, 0.35f, w.s}};
     }
   }
-  if (time > 113.2f) {
-    const float a = (time - 113.2f) * 0.3f;
+  if (time > TIMELINE_BUNNY_START) {
+    const float a = (time - TIMELINE_BUNNY_START) * 0.3f;
     if (a < 1.0f) {
       const Swing w = swing_at(a);
       const float h = 0.45f * w.s;

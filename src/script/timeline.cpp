@@ -3,12 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "script/show_clock.h"
 #include "swarm/patterns.h"
-#include "swarm/swarm.h"
-
-TimelineState g_timeline = {};
-
-void timeline_reset() { g_timeline = TimelineState{}; }
+#include "swarm/surfaces.h"
 
 float timeline_camera_distance(float time) {
   if (!(time > 150.0f)) return 20.0f;
@@ -17,21 +14,21 @@ float timeline_camera_distance(float time) {
 }
 
 int timeline_surface_mode(float time) {
-  if (time > 217.0f) return 1;
-  if (time > 210.0f) return 2;
-  if (time > 190.0f) return 0;
-  if (time > 111.0f) return 2;
-  if (time > 80.0f) return 0;
-  if (time > 61.0f) return 2;
-  return 1;
+  if (time > 217.0f) return SURFACE_SPHERE;
+  if (time > 210.0f) return SURFACE_BLOBS;
+  if (time > 190.0f) return SURFACE_NONE;
+  if (time > 111.0f) return SURFACE_BLOBS;
+  if (time > 80.0f) return SURFACE_NONE;
+  if (time > 61.0f) return SURFACE_BLOBS;
+  return SURFACE_SPHERE;
 }
 
 int timeline_target_mode(float time) {
-  if (time > 217.0f) return 0;
-  if (time > 190.0f) return 1;
-  if (time > 111.0f) return 0;
-  if (time > 80.0f) return 1;
-  return 0;
+  if (time > 217.0f) return TARGET_SEEK;
+  if (time > 190.0f) return TARGET_ORBIT;
+  if (time > 111.0f) return TARGET_SEEK;
+  if (time > 80.0f) return TARGET_ORBIT;
+  return TARGET_SEEK;
 }
 
 float timeline_pulse(float time) {
@@ -122,8 +119,8 @@ ShowFrame show_frame_at(int32_t position, int32_t previous_position) {
   // The difference in 64 bits stays defined for any pair of positions; every position
   // the show produces is below 2^24, so the float conversions are exact.
   const int64_t step = static_cast<int64_t>(position) - previous_position;
-  f.dt = static_cast<float>(step) / 44100.0f;
-  f.time = static_cast<float>(position) / 44100.0f;
+  f.dt = static_cast<float>(step) / static_cast<float>(SHOW_SAMPLE_RATE);
+  f.time = static_cast<float>(position) / static_cast<float>(SHOW_SAMPLE_RATE);
   f.camera_distance = timeline_camera_distance(f.time);
   f.surface_mode = timeline_surface_mode(f.time);
   f.target_mode = timeline_target_mode(f.time);
@@ -133,18 +130,5 @@ ShowFrame show_frame_at(int32_t position, int32_t previous_position) {
   f.flicker = timeline_flicker(f.time);
   f.swell = timeline_swell(f.time);
   f.tremor = timeline_tremor(f.time);
-  return f;
-}
-
-// The part of every frame that later frames depend on: the values and the swarm.
-// The remaining values are pure functions of the position, so computing them all
-// up front leaves every result as it would be in the scripted order.
-const ShowFrame& show_advance(int32_t position) {
-  g_timeline.frame = show_frame_at(position, g_timeline.previous_position);
-  g_timeline.previous_position = position;
-  const ShowFrame& f = g_timeline.frame;
-  swarm_retarget(f.target_mode, f.dt, f.pulse);
-  swarm_steer(f.surface_mode, f.dt, 1.0f);
-  swarm_advance(f.dt);
   return f;
 }

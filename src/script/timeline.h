@@ -1,15 +1,15 @@
 #pragma once
-// The show timeline: every scripted value of a frame as a function of the smoothed
-// sample position, and the scene script that drives the swarm and draws the frame.
+// The show timeline: every scripted value of a frame as a pure function of the smoothed
+// sample position (and, for the step, of the previous one).
 #include <cstdint>
 
 struct ShowFrame {
   int32_t sample_position;  // smoothed sample position of this frame
-  float time;               // seconds, sample_position / 44100
+  float time;               // seconds, sample_position / SHOW_SAMPLE_RATE
   float dt;                 // seconds since the previous frame's position (may be <= 0)
   float camera_distance;
-  int surface_mode;  // 0 none, 1 sphere, 2 blobs
-  int target_mode;   // 0 point-seeking, 1 orbit
+  int surface_mode;  // SURFACE_NONE, SURFACE_SPHERE or SURFACE_BLOBS
+  int target_mode;   // TARGET_SEEK or TARGET_ORBIT
   float pulse;
   int agent_count;  // 0 to 4000
   float fade_in;
@@ -17,6 +17,12 @@ struct ShowFrame {
   float swell;
   float tremor;
 };
+
+// Show times at which the picture windows open: the TEX title strip (its lower credits
+// strip follows 0.7 s later) and the bunny card.
+constexpr float TIMELINE_TEX_START = 190.8f;
+constexpr float TIMELINE_TEX_LOWER_START = 191.5f;
+constexpr float TIMELINE_BUNNY_START = 113.2f;
 
 // The values of one frame, pure functions of the position (dt also of the previous one).
 float timeline_camera_distance(float time);
@@ -29,18 +35,3 @@ float timeline_flicker(float time);
 float timeline_swell(float time);
 float timeline_tremor(float time);
 ShowFrame show_frame_at(int32_t position, int32_t previous_position);
-
-// The script's state between frames.
-struct TimelineState {
-  int32_t previous_position;  // the smoothed position of the last call, 0 at start
-  ShowFrame frame;            // the values of the latest frame
-};
-extern TimelineState g_timeline;
-void timeline_reset();
-
-// The whole scene script for one smoothed position: values, swarm update, the two
-// cloud rebuilds with the agents and the field drawn, then the picture overlays.
-void show_render(int32_t position);
-// The non-drawing steps of show_render (the values and the swarm update), no GL;
-// returns the frame's values. show_render runs exactly these first.
-const ShowFrame& show_advance(int32_t position);

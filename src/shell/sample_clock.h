@@ -3,8 +3,7 @@
 // the 32-bit millisecond counter.
 #include <cstdint>
 
-constexpr uint32_t OUTPUT_RATE = 44100;
-constexpr uint32_t SHOW_END_SAMPLE = 8731800;  // last position at which the show goes on (198 s)
+#include "script/show_clock.h"
 
 // (now − start) × 441 / 10 in unsigned 32-bit arithmetic: a wrap of the millisecond
 // counter does no harm, and the result never reaches 2^31.

@@ -12,8 +12,6 @@ namespace {
 constexpr int ORBIT_GROUP = 8;
 static_assert(SWARM_SIZE % ORBIT_GROUP == 0, "the groups cover the swarm exactly");
 
-float draw_unit() { return static_cast<float>(rand15()) / 32767.0f; }
-
 // Number of pulse writes for a step: 300·dt + 1 truncated towards zero, none if not
 // positive. A count beyond int range (or NaN) cannot come from a frame step; it is taken
 // as "many", which fills the ring just the same.
@@ -55,7 +53,7 @@ void seek_points_update(float t) {
 void seek_targets() {
   if (!g_patterns.seek_coefficients_drawn) {
     g_patterns.seek_coefficients_drawn = true;
-    for (float& c : g_patterns.seek_coefficients) c = draw_unit();
+    for (float& c : g_patterns.seek_coefficients) c = rand15_unit();
   }
   seek_points_update(g_patterns.time);
 
@@ -77,11 +75,11 @@ void seek_targets() {
     const float q = PulseLine[(g_patterns.pulse_index + j) % SWARM_SIZE];
     const Vec3& s = g_patterns.seek_points[nearest];
     Vec3& target = g_swarm.target[j];
-    const float rx = draw_unit();
+    const float rx = rand15_unit();
     target.x = q * s.x + (rx - 0.5f);
-    const float ry = draw_unit();
+    const float ry = rand15_unit();
     target.y = q * s.y + (ry - 0.5f);
-    const float rz = draw_unit();
+    const float rz = rand15_unit();
     target.z = q * s.z + (rz - 0.5f);
   }
 }
@@ -141,9 +139,9 @@ void orbit_targets() {
 void swarm_retarget(int mode, float dt, float pulse) {
   g_patterns.time += dt;
   pulse_push(pulse, pulse_write_count(dt));
-  if (mode == 0) {
+  if (mode == TARGET_SEEK) {
     seek_targets();
-  } else if (mode == 1) {
+  } else if (mode == TARGET_ORBIT) {
     orbit_targets();
   }
 }

@@ -3,6 +3,10 @@
 #include "math/kernel.h"
 #include "swarm/swarm.h"
 
+// The target modes; any other value leaves the targets alone.
+constexpr int TARGET_SEEK = 0;
+constexpr int TARGET_ORBIT = 1;
+
 constexpr int SEEK_POINT_COUNT = 8;
 constexpr int SEEK_COEFFICIENT_COUNT = 12 * SEEK_POINT_COUNT;
 

@@ -63,7 +63,7 @@ void blob_update(float dt) {
   g_blobs.time += dt;
   if (!g_blobs.coefficients_drawn) {
     g_blobs.coefficients_drawn = true;
-    for (float& c : g_blobs.coefficients) c = static_cast<float>(rand15()) / 32767.0f;
+    for (float& c : g_blobs.coefficients) c = rand15_unit();
   }
   const float* b = g_blobs.coefficients;
   for (int j = 0; j < 3 * BLOB_COUNT; ++j) {
@@ -73,8 +73,8 @@ void blob_update(float dt) {
 }
 
 float surface_distance(const Vec3& p, int mode) {
-  if (mode == 1) return length_of(p) - SPHERE_RADIUS;
-  if (mode == 2) {
+  if (mode == SURFACE_SPHERE) return length_of(p) - SPHERE_RADIUS;
+  if (mode == SURFACE_BLOBS) {
     BlobWeights b;
     blob_weights(p, b);
     return blob_distance(b);
@@ -83,9 +83,9 @@ float surface_distance(const Vec3& p, int mode) {
 }
 
 void surface_normal(const Vec3& p, int mode, Vec3& n) {
-  if (mode == 1) {
+  if (mode == SURFACE_SPHERE) {
     n = p;
-  } else if (mode == 2) {
+  } else if (mode == SURFACE_BLOBS) {
     BlobWeights b;
     blob_weights(p, b);
     n = blob_gradient(b);
@@ -107,14 +107,14 @@ void surface_query_many(const Vec3* p, int count, int mode, float* distance, Vec
     n += SURFACE_GROUP_MAX;
     count -= SURFACE_GROUP_MAX;
   }
-  if (mode == 2) {
+  if (mode == SURFACE_BLOBS) {
     // Step by step over the group, so the divisions of neighbouring points overlap.
     BlobWeights b[SURFACE_GROUP_MAX];
     for (int i = 0; i < count; ++i) blob_weights(p[i], b[i]);
     for (int i = 0; i < count; ++i) distance[i] = blob_distance(b[i]);
     for (int i = 0; i < count; ++i) n[i] = blob_gradient(b[i]);
     for (int i = 0; i < count; ++i) vec3_normalize(n[i]);
-  } else if (mode == 1) {
+  } else if (mode == SURFACE_SPHERE) {
     for (int i = 0; i < count; ++i) distance[i] = length_of(p[i]) - SPHERE_RADIUS;
     for (int i = 0; i < count; ++i) {
       n[i] = p[i];

@@ -3,6 +3,11 @@
 // three moving blobs (mode 2); any other mode is no surface.
 #include "math/kernel.h"
 
+// The surface modes; any other value is no surface.
+constexpr int SURFACE_NONE = 0;
+constexpr int SURFACE_SPHERE = 1;
+constexpr int SURFACE_BLOBS = 2;
+
 constexpr int BLOB_COUNT = 3;
 constexpr int BLOB_COEFFICIENT_COUNT = 18;
 

@@ -11,8 +11,6 @@ namespace {
 constexpr int STEER_GROUP = 8;
 static_assert(STEER_GROUP <= SURFACE_GROUP_MAX, "one surface query per group");
 static_assert(SWARM_SIZE % STEER_GROUP == 0, "the groups cover the swarm exactly");
-
-float rand_unit_closed() { return static_cast<float>(rand15()) / 32767.0f; }
 }  // namespace
 
 void swarm_init() {
@@ -25,9 +23,9 @@ void swarm_init() {
     float* hc[3] = {&h.x, &h.y, &h.z};
     float* uc[3] = {&u.x, &u.y, &u.z};
     for (int axis = 0; axis < 3; ++axis) {
-      const float r1 = rand_unit_closed();
-      const float r2 = rand_unit_closed();
-      const float r3 = rand_unit_closed();
+      const float r1 = rand15_unit();
+      const float r2 = rand15_unit();
+      const float r3 = rand15_unit();
       *pc[axis] = (r1 - 0.5f) * 10.0f;
       *hc[axis] = r2 - 0.5f;
       *uc[axis] = r3 - 0.5f;

@@ -3,22 +3,18 @@
 # sink's monitor while the show runs, at the right pitch, and starts within a few
 # hundred milliseconds of the clock origin. A missing file, a corrupt file and no
 # audio server at all leave the show silent, running, and exiting with 0 after Esc.
-set -uo pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
 SHOW=$QUENVARRA_BUILD_DIR/quenvarra
 PROBE=$QUENVARRA_BUILD_DIR/tests/audio_probe
-WORK=$(mktemp -d /tmp/quenvarra-soundtrack.XXXXXX)
+e2e_scratch soundtrack
 RECORDER=""
 SHOW_PID=""
 cleanup() {
   [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null
   [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
-  rm -rf "$WORK"
 }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+e2e_on_exit cleanup
 
 # 8 s of a 440 Hz sine at half scale, as MP3, plus a file that only pretends to be one.
 sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
@@ -108,5 +104,4 @@ for case in missing corrupt noserver; do
   awk -v v="$level" 'BEGIN { exit !(v < 0.01) }' || fail "$case: sound on the sink (peak $level)"
 done
 
-[ "$failures" = 0 ] && echo "audio_output: all passed"
-exit $((failures > 0))
+finish

@@ -2,19 +2,17 @@
 # A shader that fails to compile: its log appears in a message box captioned
 # "fPic shader error", owned by the show window and also written to stderr; once it is
 # dismissed the show starts and runs until Esc, exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+e2e_scratch broken-shader
+cd "$WORK"
 
-start_and_wait_for_window "$work/stderr" 'fPic shader error' 60 \
-  "$QUENVARRA_BUILD_DIR/tests/show_with_broken_shader"
+start_and_wait_for_window "$WORK/stderr" 'fPic shader error' 60 \
+  "$BUILD/tests/show_with_broken_shader"
 pid=$STARTED_PID box=$STARTED_WINDOW
 show=$(wait_for_window 'Quenvarra!' 5)
 [ -n "$show" ] || fail "no show window behind the message box"
-grep -q '^fPic shader error: .*undeclared_colour' "$work/stderr" ||
-  fail "stderr lacks the caption and the compile log: $(cat "$work/stderr")"
+grep -q '^fPic shader error: .*undeclared_colour' "$WORK/stderr" ||
+  fail "stderr lacks the caption and the compile log: $(cat "$WORK/stderr")"
 transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
 [ -n "$show" ] && [ "$((transient))" = "$((show))" ] || fail "the box is not owned by the show window ($transient vs $show)"
 
@@ -35,5 +33,4 @@ kill -0 "$pid" 2>/dev/null || fail "the show did not run after the box"
 end_with_escape "$show" "$pid" 60
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "broken shader: ok"
-exit "$E2E_FAILED"
+finish

@@ -4,16 +4,15 @@
 # long, below full scale, at a sensible loudness, with its drum on the show's beat and its
 # accents where the script has them; pictures that ImageMagick reads at the right size,
 # upright, with the intended transparency.
-set -euo pipefail
-build=${QUENVARRA_BUILD_DIR:?}
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/e2e.bash"
+set -eo pipefail
+build=$BUILD
 make_data=$build/tools/data/make_data
 measure=$build/tests/soundtrack_measure
-work=$(mktemp -d /tmp/quenvarra-data.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-# check NAME VALUE OP LIMIT: a numeric comparison with a readable failure.
-check() {
+e2e_scratch data
+work=$WORK
+# check_value NAME VALUE OP LIMIT: a numeric comparison with a readable failure.
+check_value() {
   if awk -v v="$2" -v l="$4" -v op="$3" 'BEGIN {
       ok = (op == ">=") ? v >= l : (op == "<=") ? v <= l : (op == ">") ? v > l : (op == "<") ? v < l : v == l
       exit !(ok && v != "") }'; then
@@ -42,47 +41,47 @@ read -r codec rate channels duration <<<"$(ffprobe -v error -select_streams a:0 
 [ "$codec" = mp3 ] || fail "codec is $codec"
 [ "$rate" = 44100 ] || fail "sample rate is $rate"
 [ "$channels" = 2 ] || fail "channels: $channels"
-check ffprobe_duration "$duration" ">=" 198
+check_value ffprobe_duration "$duration" ">=" 198
 
 # A second decoder (sox, through libmad) reads it as well.
 sox_stat=$(sox Pellimoor.mp3 -n stat 2>&1)
-check sox_length "$(awk -F: '/^Length/ { print $2 + 0 }' <<<"$sox_stat")" ">=" 198
-check sox_max_amplitude "$(awk -F: '/^Maximum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" "<" 0.95
-check sox_min_amplitude "$(awk -F: '/^Minimum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" ">" -0.95
+check_value sox_length "$(awk -F: '/^Length/ { print $2 + 0 }' <<<"$sox_stat")" ">=" 198
+check_value sox_max_amplitude "$(awk -F: '/^Maximum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" "<" 0.95
+check_value sox_min_amplitude "$(awk -F: '/^Minimum amplitude/ { print $2 + 0 }' <<<"$sox_stat")" ">" -0.95
 
 ffmpeg -v error -i Pellimoor.mp3 -f f32le -ac 2 -ar 44100 decoded.f32
 # The beat of the swell: 6.5 s + n / 0.7195 s, up to 120 s.
 "$measure" decoded.f32 --beats 6.5 1.3898540653 120 >figures.txt
 cat figures.txt
 fig() { awk -v k="$1" '$1 == k { print $2 }' figures.txt; }
-check decoded_duration "$(fig duration)" ">=" 198
-check peak_dbfs "$(fig peak_dbfs)" "<" -0.5
-check rms_dbfs "$(fig rms_dbfs)" ">=" -22
-check rms_dbfs "$(fig rms_dbfs)" "<=" -13
-check longest_quiet_seconds "$(fig longest_quiet_seconds)" "<=" 2
+check_value decoded_duration "$(fig duration)" ">=" 198
+check_value peak_dbfs "$(fig peak_dbfs)" "<" -0.5
+check_value rms_dbfs "$(fig rms_dbfs)" ">=" -22
+check_value rms_dbfs "$(fig rms_dbfs)" "<=" -13
+check_value longest_quiet_seconds "$(fig longest_quiet_seconds)" "<=" 2
 beats=$(fig beats)
-check beats "$beats" "==" 82
-check beats_aligned "$(fig beats_aligned)" ">=" "$((beats * 9 / 10))"
-check beat_offset_max_ms "$(fig beat_offset_max_ms)" "<=" 30
+check_value beats "$beats" "==" 82
+check_value beats_aligned "$(fig beats_aligned)" ">=" "$((beats * 9 / 10))"
+check_value beat_offset_max_ms "$(fig beat_offset_max_ms)" "<=" 30
 # Control: the same measure on a grid a quarter beat late finds (almost) nothing, so the
 # alignment above is not an artefact of the measure.
 shifted=$("$measure" decoded.f32 --beats 6.5 1.3898540653 120 --shift 0.35 | awk '$1 == "beats_aligned" { print $2 }')
-check shifted_grid_aligned "$shifted" "<=" "$((beats / 5))"
+check_value shifted_grid_aligned "$shifted" "<=" "$((beats / 5))"
 # Accents: the high band jumps at the tremor bursts, the section changes and the blow-up.
-for a in 10 21.5 32.6 77.2 111.5 61 80 111 191; do check "accent_$a" "$(fig "accent_$a")" ">=" 3; done
+for a in 10 21.5 32.6 77.2 111.5 61 80 111 191; do check_value "accent_$a" "$(fig "accent_$a")" ">=" 3; done
 # ... while at calm moments of the music the same measure finds no jump.
-for a in 27 45.3 90 140 170; do check "calm_$a" "$(fig "accent_$a")" "<" 2; done
+for a in 27 45.3 90 140 170; do check_value "calm_$a" "$(fig "accent_$a")" "<" 2; done
 # The build as the camera closes in, and the blow-up, are louder than the calm before.
-check build_rise "$(awk -v a="$(fig rms_186.5_189.5)" -v b="$(fig rms_150_155)" 'BEGIN { print a - b }')" ">=" 4
-check blow_up_rise "$(awk -v a="$(fig rms_191_198)" -v b="$(fig rms_120_150)" 'BEGIN { print a - b }')" ">=" 4
+check_value build_rise "$(awk -v a="$(fig rms_186.5_189.5)" -v b="$(fig rms_150_155)" 'BEGIN { print a - b }')" ">=" 4
+check_value blow_up_rise "$(awk -v a="$(fig rms_191_198)" -v b="$(fig rms_120_150)" 'BEGIN { print a - b }')" ">=" 4
 # The show's own decoder (SDL2_mixer) reads the whole piece and puts the beats on the
 # same samples: the start is not delayed by the encoder's padding.
 if "$build/tests/soundtrack_through_mixer" Pellimoor.mp3 mixer.f32 >mixer.txt 2>mixer.log; then
   "$measure" mixer.f32 --beats 6.5 1.3898540653 120 >mixer_figures.txt
   mix_fig() { awk -v k="$1" '$1 == k { print $2 }' mixer_figures.txt; }
-  check mixer_duration "$(mix_fig duration)" ">=" 198
-  check mixer_beats_aligned "$(mix_fig beats_aligned)" ">=" "$((beats * 9 / 10))"
-  check mixer_beat_offset_max_ms "$(mix_fig beat_offset_max_ms)" "<=" 30
+  check_value mixer_duration "$(mix_fig duration)" ">=" 198
+  check_value mixer_beats_aligned "$(mix_fig beats_aligned)" ">=" "$((beats * 9 / 10))"
+  check_value mixer_beat_offset_max_ms "$(mix_fig beat_offset_max_ms)" "<=" 30
 else
   cat mixer.log >&2
   fail "SDL2_mixer could not play Pellimoor.mp3"
@@ -90,8 +89,8 @@ fi
 # Integrated loudness (EBU R 128) by ffmpeg's own meter.
 lufs=$(ffmpeg -hide_banner -nostats -i Pellimoor.mp3 -af ebur128 -f null - 2>&1 |
   awk '/Integrated loudness/ { getline; print $2 }')
-check integrated_lufs "$lufs" ">=" -20
-check integrated_lufs "$lufs" "<=" -14
+check_value integrated_lufs "$lufs" ">=" -20
+check_value integrated_lufs "$lufs" "<=" -14
 
 # ---- pictures ----
 # Header: uncompressed true colour (type 2), no id field, no colour map, 32 bits, 8 alpha
@@ -110,20 +109,20 @@ header_of() { od -An -tu1 -N18 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 # x from the left, y from the top).
 alpha_at() { convert "$1" -auto-orient -format "%[fx:p{$2,$3}.a]" info:; }
 for corner in "0 0" "511 0" "0 511" "511 511"; do
-  check "bunny_corner_alpha($corner)" "$(alpha_at bunny.tga $corner)" "==" 0
+  check_value "bunny_corner_alpha($corner)" "$(alpha_at bunny.tga $corner)" "==" 0
 done
-check bunny_centre_alpha "$(alpha_at bunny.tga 256 256)" ">=" 0.99
+check_value bunny_centre_alpha "$(alpha_at bunny.tga 256 256)" ">=" 0.99
 # Upright: the space above the bunny's back (upper left) is empty, the haunch below it
 # (lower left) is solid. Upside down, both would be the other way round.
-check bunny_upper_left_alpha "$(alpha_at bunny.tga 128 128)" "<=" 0.01
-check bunny_lower_left_alpha "$(alpha_at bunny.tga 128 384)" ">=" 0.99
+check_value bunny_upper_left_alpha "$(alpha_at bunny.tga 128 128)" "<=" 0.01
+check_value bunny_lower_left_alpha "$(alpha_at bunny.tga 128 384)" ">=" 0.99
 
 # TEX.tga, upright: the bottom 0.35 holds the two strips, t = 0 to 0.175 (rows 845 to 1023
 # from the top) the title, t = 0.175 to 0.35 (rows 666 to 844) the credits; above, nothing.
 alpha_stat() { convert TEX.tga -auto-orient -crop "$1" +repage -alpha extract -format "%[fx:$2]" info:; }
-check tex_above_strips_max_alpha "$(alpha_stat 1024x665+0+0 maxima)" "==" 0
-check tex_title_max_alpha "$(alpha_stat 1024x178+0+846 maxima)" ">=" 0.99
-check tex_credits_max_alpha "$(alpha_stat 1024x178+0+667 maxima)" ">=" 0.99
+check_value tex_above_strips_max_alpha "$(alpha_stat 1024x665+0+0 maxima)" "==" 0
+check_value tex_title_max_alpha "$(alpha_stat 1024x178+0+846 maxima)" ">=" 0.99
+check_value tex_credits_max_alpha "$(alpha_stat 1024x178+0+667 maxima)" ">=" 0.99
 # The texts read upright and unmirrored: each strip's letters (alpha above one half,
 # trimmed) match ImageMagick's own rendering of the same words, stretched to the same box,
 # much better than that rendering turned upside down or mirrored.
@@ -142,13 +141,12 @@ orientation_check() {  # NAME CROP FONT SIZE TEXT
   flipped=$(rmse "$1.png" "$1-flipped.png")
   mirrored=$(rmse "$1.png" "$1-mirrored.png")
   echo "$1: difference upright $upright, upside down $flipped, mirrored $mirrored"
-  check "$1_upright_vs_upside_down" "$(awk -v a="$upright" -v b="$flipped" 'BEGIN { print a / b }')" "<" 0.8
-  check "$1_upright_vs_mirrored" "$(awk -v a="$upright" -v b="$mirrored" 'BEGIN { print a / b }')" "<" 0.8
+  check_value "$1_upright_vs_upside_down" "$(awk -v a="$upright" -v b="$flipped" 'BEGIN { print a / b }')" "<" 0.8
+  check_value "$1_upright_vs_mirrored" "$(awk -v a="$upright" -v b="$mirrored" 'BEGIN { print a / b }')" "<" 0.8
 }
 fonts=/usr/share/fonts/truetype/dejavu
 orientation_check title 1024x178+0+846 "$fonts/DejaVuSans-Bold.ttf" 132 "Quenvarra"
 orientation_check credits 1024x178+0+667 "$fonts/DejaVuSans.ttf" 40 \
   "$(printf 'code & sound: the Quenvarra team\npictures drawn by our own code\nthank you for watching')"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "default data: all checks passed"
+finish

@@ -9,21 +9,12 @@
 # A JACK server without realtime scheduling drops the MIDI of a cycle in which a client
 # was starved of CPU (the show keeps both cores busy), so every message goes out three
 # times; repeating a value changes nothing in the bank.
-set -uo pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${JACK_DEFAULT_SERVER:?}"
 SHOW=$QUENVARRA_BUILD_DIR/quenvarra
 SENDER=$QUENVARRA_BUILD_DIR/tests/midi_sender
 HELPER=$(realpath "$QUENVARRA_BUILD_DIR/quenvarra_clipboard")
-WORK=$(mktemp -d /tmp/quenvarra-knobs.XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+e2e_scratch knobs
 
 # Starts the show in $WORK/run$1 (environment overrides in the rest); sets SHOW_PID and WINDOW.
 start_show() {
@@ -32,7 +23,7 @@ start_show() {
   mkdir -p "$dir"
   (cd "$dir" && exec env "$@" "$SHOW") >"$dir/show.log" 2>&1 &
   SHOW_PID=$!
-  PIDS+=("$SHOW_PID")
+  e2e_track "$SHOW_PID"
   WINDOW=""
   for _ in $(seq 600); do
     WINDOW=$(xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1)
@@ -54,7 +45,7 @@ start_sender() {
   local name=$1 fd=$2
   mkfifo "$WORK/$name.in"
   "$SENDER" "$name" <"$WORK/$name.in" >"$WORK/$name.log" 2>&1 &
-  PIDS+=($!)
+  e2e_track $!
   eval "exec $fd>\"$WORK/$name.in\""
   for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qx "$name:out" && return 0; sleep 0.1; done
   fail "MIDI source $name has no port"; cat "$WORK/$name.log"
@@ -130,7 +121,7 @@ start_sender "$C" 9 || exit 1
 mkdir -p "$WORK/run3"
 (cd "$WORK/run3" && exec env MESA_GL_VERSION_OVERRIDE=3.0 "$SHOW") >"$WORK/run3/show.log" 2>&1 &
 SHOW_PID=$!
-PIDS+=("$SHOW_PID")
+e2e_track "$SHOW_PID"
 box=""
 for _ in $(seq 300); do
   # The box names itself in UTF-8 only, which xdotool's name search does not read.
@@ -166,5 +157,4 @@ got=$(clipboard)
 echo "clipboard without MIDI: [$got]"
 [ "$got" = "untouched" ] || fail "the clipboard changed without MIDI: [$got]"
 
-[ "$failures" = 0 ] && echo "knobs_clipboard: all passed"
-exit $((failures > 0))
+finish

@@ -5,21 +5,13 @@
 # A JACK server without realtime scheduling drops the MIDI of a cycle in which a client
 # was starved of CPU, so every message is sent three times and the kinds received are
 # compared, not their number.
-set -uo pipefail
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/e2e.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${JACK_DEFAULT_SERVER:?}"
 SENDER=$QUENVARRA_BUILD_DIR/tests/midi_sender
 PORTS=$QUENVARRA_BUILD_DIR/tests/midi_ports
-WORK=$(mktemp -d /tmp/quenvarra-midi.XXXXXX)
-PIDS=()
-cleanup() {
-  exec 5>&- 6>&- 7>&- 8>&-  # the sources end at the end of their input
-  sleep 0.5
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+e2e_scratch midi
+# The sources end at the end of their input: close it before they are stopped.
+e2e_on_exit 'exec 5>&- 6>&- 7>&- 8>&-; sleep 0.5'
 
 # Waits until file $1 has a line matching $2 and prints it.
 await_line() {
@@ -36,7 +28,7 @@ TAG=p$$
 for n in 1 2 3; do
   mkfifo "$WORK/m$n.in"
   "$SENDER" "${TAG}m$n" <"$WORK/m$n.in" >"$WORK/m$n.log" 2>&1 &
-  PIDS+=($!)
+  e2e_track $!
 done
 exec 5>"$WORK/m1.in" 6>"$WORK/m2.in" 7>"$WORK/m3.in"
 for n in 1 2 3; do await_line "$WORK/m$n.log" '^ready$' >/dev/null || { fail "source m$n did not start"; exit 1; }; done
@@ -47,7 +39,7 @@ start_ports() {
   mkfifo "$WORK/ports.in"
   "$PORTS" "$1" <"$WORK/ports.in" >"$WORK/ports.out" 2>"$WORK/ports.err" &
   PORTS_PID=$!
-  PIDS+=("$PORTS_PID")
+  e2e_track "$PORTS_PID"
   exec 8>"$WORK/ports.in"
 }
 stop_ports() {
@@ -103,5 +95,4 @@ count=$(grep '^count ' "$WORK/ports.out" | tail -1 | awk '{print $2}')
 [ "$count" = "$before" ] || fail "$count messages after closing, $before before"
 stop_ports
 
-[ "$failures" = 0 ] && echo "midi_ports: all passed"
-exit $((failures > 0))
+finish

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # The show window under a 1920x1080 display: its name, class, place and size, and the
 # two ways the viewer ends the show early (Esc, a close request), each with exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-show=$QUENVARRA_BUILD_DIR/quenvarra
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+show=$BUILD/quenvarra
+e2e_scratch window
+cd "$WORK"
 
 # Run 1: the window itself, then Esc.
-start_and_wait_for_window "$work/stderr1" 'Quenvarra!' 90 "$show"
+start_and_wait_for_window "$WORK/stderr1" 'Quenvarra!' 90 "$show"
 pid=$STARTED_PID w=$STARTED_WINDOW
 x=$(window_field "$w" "Absolute upper-left X")
 y=$(window_field "$w" "Absolute upper-left Y")
@@ -24,13 +22,12 @@ end_with_escape "$w" "$pid" 20
 [ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
 
 # Run 2: a close request from the window manager's side.
-start_and_wait_for_window "$work/stderr2" 'Quenvarra!' 90 "$show"
+start_and_wait_for_window "$WORK/stderr2" 'Quenvarra!' 90 "$show"
 pid=$STARTED_PID w=$STARTED_WINDOW
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before the close request"
-"$QUENVARRA_BUILD_DIR/tests/send_close_request" "$w" || fail "could not send the close request"
+"$BUILD/tests/send_close_request" "$w" || fail "could not send the close request"
 wait_for_exit "$pid" 20
 [ "$EXIT_STATUS" = 0 ] || fail "after the close request: exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "window: ok"
-exit "$E2E_FAILED"
+finish

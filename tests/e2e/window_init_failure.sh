@@ -2,16 +2,14 @@
 # A driver that cannot give a GL 3.3 context (Mesa told to offer 3.0 at most): the window
 # that was made is released again, the box "window_init()!" captioned "error" appears
 # with no owner, also on stderr, and once dismissed the program ends with exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+e2e_scratch window-init
+cd "$WORK"
 
-start_and_wait_for_window "$work/stderr" 'error' 60 \
-  env MESA_GL_VERSION_OVERRIDE=3.0 "$QUENVARRA_BUILD_DIR/quenvarra"
+start_and_wait_for_window "$WORK/stderr" 'error' 60 \
+  env MESA_GL_VERSION_OVERRIDE=3.0 "$BUILD/quenvarra"
 pid=$STARTED_PID box=$STARTED_WINDOW
-grep -q '^error: window_init()!$' "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
+grep -q '^error: window_init()!$' "$WORK/stderr" || fail "stderr: $(cat "$WORK/stderr")"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the box has an owner"
 [ -z "$(find_window 'Quenvarra!')" ] || fail "the show window was not released"
 
@@ -22,5 +20,4 @@ xdotool key Return
 wait_for_exit "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "window_init failure: ok"
-exit "$E2E_FAILED"
+finish

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gl_queries.h"
-#include "message_box_record.h"
+#include "recorded_message_box.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 

@@ -39,7 +39,7 @@ Vec3 leaf_point(const int (&path)[5]) {
 
 TEST_F(CloudTreeTest, LeavesAtTimeZeroWithDefaultColours) {
   branch_update(0.0f);
-  cloud_expand();
+  cloud_expand(BranchColours);
   cloud_stage_positions();
   struct Case {
     int node;
@@ -70,7 +70,7 @@ TEST_F(CloudTreeTest, LeafIsItsBranchesAppliedFromTheRootDown) {
   const float times[] = {0.0f, 4.4f, 37.9f};
   for (float t : times) {
     branch_update(t);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
     for (const auto& path : paths) {
       const Vec3 expected = leaf_point(path);
@@ -94,7 +94,7 @@ TEST_F(CloudTreeTest, ColourWeightsTheLastBranchMost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (float& v : BranchColours) v = c.value;
-    cloud_expand();
+    cloud_expand(BranchColours);
     for (int n = CLOUD_FIRST_LEAF; n < CLOUD_NODE_COUNT; ++n) {
       EXPECT_NEAR(g_cloud_tree.colour[n].x, c.expected, 1e-6f);
       EXPECT_NEAR(g_cloud_tree.colour[n].y, c.expected, 1e-6f);
@@ -105,7 +105,7 @@ TEST_F(CloudTreeTest, ColourWeightsTheLastBranchMost) {
   // branch 1.
   for (float& v : BranchColours) v = 0.0f;
   BranchColours[3] = 1.0f;
-  cloud_expand();
+  cloud_expand(BranchColours);
   const int path[5] = {1, 0, 0, 0, 1};  // depths 1 and 5
   const float expected = white_weight + 0.375f * (0.625f * 0.625f * 0.625f * 0.625f + 1.0f);
   EXPECT_NEAR(g_cloud_tree.colour[leaf_index(path)].x, expected, 1e-6f);
@@ -115,7 +115,7 @@ TEST_F(CloudTreeTest, ColourWeightsTheLastBranchMost) {
 TEST_F(CloudTreeTest, AlphasAreTheDrawsAfterTheBranchUpdate) {
   branch_update(0.0f);
   const uint32_t after_branches = rng_state;
-  cloud_expand();
+  cloud_expand(BranchColours);
   uint32_t s = after_branches;
   for (int n = 1; n < CLOUD_NODE_COUNT; ++n) {
     s = rng_next(s);
@@ -126,7 +126,7 @@ TEST_F(CloudTreeTest, AlphasAreTheDrawsAfterTheBranchUpdate) {
 
 TEST_F(CloudTreeTest, LevelOneNodesCoincideAndLeavesComeInFours) {
   branch_update(21.3f);
-  cloud_expand();
+  cloud_expand(BranchColours);
   cloud_stage_positions();
   for (int n = 1; n <= 4; ++n) {
     for (int r = 0; r < 3; ++r)
@@ -150,10 +150,10 @@ TEST_F(CloudTreeTest, LevelOneNodesCoincideAndLeavesComeInFours) {
 
 TEST_F(CloudTreeTest, SecondExpansionKeepsShapeButDrawsNewAlphas) {
   branch_update(5.5f);
-  cloud_expand();
+  cloud_expand(BranchColours);
   static CloudTree first;
   first = g_cloud_tree;
-  cloud_expand();
+  cloud_expand(BranchColours);
   int same_alpha = 0;
   for (int n = 1; n < CLOUD_NODE_COUNT; ++n) {
     for (int e = 0; e < 16; ++e) ASSERT_EQ(first.matrix[n].m[e], g_cloud_tree.matrix[n].m[e]);

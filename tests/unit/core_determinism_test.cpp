@@ -61,16 +61,14 @@ RunResult run_show_core() {
     swarm_steer(phase.surface, dt, 1.0f);
     swarm_advance(dt);
     branch_update(0.3f * time);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
-    history =
-        fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
+    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
     history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
     branch_update(0.01f * time);
-    cloud_expand();
+    cloud_expand(BranchColours);
     cloud_stage_positions();
-    history =
-        fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_LEAF_COUNT);
+    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
     history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
   }
   RunResult result;

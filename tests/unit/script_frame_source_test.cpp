@@ -7,6 +7,7 @@
 
 #include "script/frame.h"
 #include "script/frame_source.h"
+#include "script/show_script.h"
 #include "script/timeline.h"
 #include "swarm/patterns.h"
 #include "swarm/swarm.h"
@@ -24,11 +25,11 @@ TEST(FrameSource, StalledClockFeedsTheScriptItsSmoothedPositions) {
   int32_t previous = 0;
   for (int32_t total : totals) {
     frame_advance(100);
-    EXPECT_EQ(g_timeline.frame.sample_position, total);
-    EXPECT_EQ(g_timeline.frame.dt, static_cast<float>(total - previous) / 44100.0f);
+    EXPECT_EQ(g_show_script.frame.sample_position, total);
+    EXPECT_EQ(g_show_script.frame.dt, static_cast<float>(total - previous) / 44100.0f);
     previous = total;
   }
-  EXPECT_LT(g_timeline.frame.dt, 0.0f);  // the seventh frame runs backwards
+  EXPECT_LT(g_show_script.frame.dt, 0.0f);  // the seventh frame runs backwards
 }
 
 TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {

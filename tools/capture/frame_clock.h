@@ -1,12 +1,12 @@
 #pragma once
-// The capture's fixed-rate clock: frame i is shown at raw sample position i * 44100 / fps,
-// the same reading the show's main loop would take if its frames came exactly on time.
+// The capture's fixed-rate clock: frame i is shown at raw sample position i * SHOW_SAMPLE_RATE /
+// fps, the same reading the show's main loop would take if its frames came exactly on time.
 #include <cstdint>
 
-constexpr int32_t CAPTURE_SAMPLE_RATE = 44100;
-// The main loop keeps going while the position is at most this; the first frame past it
-// is still shown and is the show's last.
-constexpr int32_t CAPTURE_SHOW_END = 8731800;
+// SHOW_END_SAMPLE: the main loop keeps going while the position is at most this; the
+// first frame past it is still shown and is the show's last.
+#include "script/show_clock.h"
+
 constexpr int CAPTURE_MAX_FPS = 1000;
 
 // Raw sample position of frame i at fps frames per second (integer arithmetic, truncating).

@@ -1,12 +1,6 @@
 # Helpers for the e2e scripts that run the show and look at its windows.
-# Source this file; it expects QUENVARRA_BUILD_DIR and a running display.
-
-E2E_FAILED=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  E2E_FAILED=1
-}
+# Source this file; it brings lib/e2e.bash and expects a running display.
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.bash"
 
 # Prints the id of the first top-level window with exactly this name, or nothing.
 # (xwininfo, not xdotool: xdotool does not see names stored as UTF-8, as SDL's message

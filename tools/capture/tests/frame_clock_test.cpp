@@ -20,11 +20,11 @@ TEST(FrameClock, RawPositionIsIntegerArithmetic) {
 TEST(FrameClock, LastFrameIsTheFirstPastTheShowEnd) {
   for (int fps : {1, 7, 24, 25, 30, 50, 60, 120, 144, 1000}) {
     const int64_t last = frame_last_of_show(fps);
-    EXPECT_GT(frame_raw_position(last, fps), CAPTURE_SHOW_END) << fps;
-    EXPECT_LE(frame_raw_position(last - 1, fps), CAPTURE_SHOW_END) << fps;
+    EXPECT_GT(frame_raw_position(last, fps), SHOW_END_SAMPLE) << fps;
+    EXPECT_LE(frame_raw_position(last - 1, fps), SHOW_END_SAMPLE) << fps;
   }
   // At 60 fps frame 11880 lands exactly on the end and is not the last.
-  EXPECT_EQ(frame_raw_position(11880, 60), CAPTURE_SHOW_END);
+  EXPECT_EQ(frame_raw_position(11880, 60), SHOW_END_SAMPLE);
   EXPECT_EQ(frame_last_of_show(60), 11881);
 }
 

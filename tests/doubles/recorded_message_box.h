@@ -1,6 +1,7 @@
 #pragma once
-// The GL tests run in one process with the show's window: message boxes are recorded
-// here instead of waiting for a click. The real box is exercised by the e2e tests.
+// Test double for the platform's message_box: boxes are recorded instead of shown, so a
+// test in the show's own process can look at them without waiting for a click. The real
+// box is exercised by the e2e tests.
 #include <string>
 #include <vector>
 

@@ -1,10 +1,11 @@
-// Drawing one picture card with the Pic program over the particles.
+// The GL side of the overlays: drawing picture cards with the Pic program over the particles.
 #include <GL/gl.h>
 
 #include "render/buffers.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 #include "script/overlays.h"
+#include "script/timeline.h"
 
 void picture_draw(float left_x, float right_x, float left_y0, float left_y1, float right_y0,
                   float right_y1, float tex_v0, float tex_v1, float alpha) {
@@ -32,7 +33,7 @@ void overlays_draw(float time) {
   const int count = overlay_cards(time, cards);
   // Each window binds its texture once its time has come, and the binding stays after
   // the window has passed; the TEX strips go first, then the bunny.
-  const float window_start[2] = {190.8f, 113.2f};
+  const float window_start[2] = {TIMELINE_TEX_START, TIMELINE_BUNNY_START};
   for (int picture = PICTURE_TEX; picture <= PICTURE_BUNNY; ++picture) {
     if (!(time > window_start[picture])) continue;
     glBindTexture(GL_TEXTURE_2D, PictureTextures[picture]);

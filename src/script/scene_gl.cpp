@@ -1,4 +1,4 @@
-// The draw loops of the scene: one cloud_draw per visible agent and per field cloud.
+// The GL side of the scene, its draw loops: one cloud_draw per visible agent and per field cloud.
 #include "render/buffers.h"
 #include "script/scene.h"
 

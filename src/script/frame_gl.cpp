@@ -4,7 +4,7 @@
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 #include "script/frame.h"
-#include "script/timeline.h"
+#include "script/show_script.h"
 
 void frame_render(int32_t raw) {
   knob_overrides_apply();
