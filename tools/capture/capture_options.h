@@ -1,25 +1,33 @@
 #pragma once
 // Command line of quenvarra-capture: what to write, at which size and rate, which frames.
+// One table of options both parses the command line and prints --help.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class CaptureOutput { none, png_frames, video, contact_sheet };
+#include "knob_line.h"
+
+enum class CaptureOutput { none, png_frames, video, contact_sheet, join };
 
 struct CaptureOptions {
   CaptureOutput output = CaptureOutput::none;
-  std::string output_path;  // directory for PNG frames, file for video and sheet
+  std::string output_path;  // directory for PNG frames, file for video, sheet and join
   int width = 1920;
   int height = 1080;
   int fps = 60;
-  int64_t first_frame = 0;  // resolved range, inclusive at both ends
+  int64_t first_frame = 0;  // resolved range, inclusive at both ends (of the chunk, if any)
   int64_t last_frame = 0;
+  int64_t range_first = 0;  // the whole range that the chunks split (equal to the above
+  int64_t range_last = 0;   // without --chunk)
+  int chunk_index = 0;      // --chunk K/N: K from 1 to N; 0 when not a chunk
+  int chunk_count = 0;
+  std::vector<KnobSetting> knobs;  // --knobs or --knobs-file, in index order
+  std::vector<std::string> join_chunks;  // --join: the chunk files, in any order
   std::vector<double> moments;  // contact sheet: show times in seconds, in sheet order
   int columns = 0;              // contact sheet: 0 picks about the square root of the count
   int thumb_width = 480;
-  std::string audio_path;  // empty: no sound track
-  bool audio_given =
-      false;  // --audio was on the command line (a missing file is an error either way)
+  std::string audio_path;    // empty: no sound track
+  bool audio_given = false;  // --audio was on the command line (a missing file is an error)
   int crf = 18;
   std::string ffmpeg = "ffmpeg";
   std::string data_dir;  // empty: the working directory
@@ -38,5 +46,10 @@ extern const std::vector<double> CAPTURE_DEFAULT_MOMENTS;
 bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& options,
                            std::string& error);
 
-// The --help text.
+// The --help text, built from the same table that the parser reads.
 std::string capture_usage();
+
+// Frames [first, last] of chunk K of N over the range [range_first, range_last]: N contiguous
+// parts whose sizes differ by at most one frame, the larger ones last.
+void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index,
+                         int chunk_count, int64_t& first, int64_t& last);

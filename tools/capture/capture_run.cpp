@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "chunk_info.h"
+#include "chunk_join.h"
 #include "contact_sheet.h"
 #include "frame_clock.h"
 #include "offscreen_show.h"
+#include "output_file.h"
 #include "png_file.h"
 #include "progress_bar.h"
 #include "stop_request.h"
@@ -55,9 +58,9 @@ struct CaptureCounts {
 
 // Simulates frames [from, to) without drawing, showing progress on long stretches.
 bool advance_frames(int64_t from, int64_t to, int fps, const char* label, ProgressBar& bar,
-                    CaptureCounts& counts) {
+                    CaptureCounts& counts, const ProgressAfter& after) {
   if (from >= to) return true;
-  progress_phase(bar);
+  progress_phase(bar, after);
   const double start = progress_now();
   for (int64_t i = from; i < to; ++i) {
     if (stop_request_signal() != 0) return false;
@@ -107,52 +110,101 @@ std::string frame_file_name(const std::string& dir, int64_t frame) {
   return dir + "/" + name;
 }
 
-int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
-  std::error_code made;
-  std::filesystem::create_directories(o.output_path, made);
-  if (made) return fail("cannot create the folder " + o.output_path + ": " + made.message());
+ChunkInfo chunk_info_of(const CaptureOptions& o) {
+  ChunkInfo c;
+  c.index = o.chunk_index;
+  c.count = o.chunk_count;
+  c.first = o.first_frame;
+  c.last = o.last_frame;
+  c.range_first = o.range_first;
+  c.range_last = o.range_last;
+  c.width = o.width;
+  c.height = o.height;
+  c.fps = o.fps;
+  c.crf = o.crf;
+  // Read in the data folder: the pictures the frames are drawn with.
+  c.data = chunk_data_fingerprint({SHOW_PICTURES[0], SHOW_PICTURES[1]});
+  c.knobs = knob_line_text(o.knobs);
+  return c;
+}
 
-  CaptureCounts counts;
-  if (!advance_frames(0, o.first_frame, o.fps, "skipping to the range", bar, counts))
-    return interrupted_status("no frame was written");
+// Skips to the range's first frame (with the whole range still to draw).
+bool skip_to_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& counts) {
+  ProgressAfter after;
+  after.frames = o.last_frame - o.first_frame + 1;
+  return advance_frames(0, o.first_frame, o.fps, "skipping to the range", bar, counts, after);
+}
+
+enum class RangeEnd { done, stopped, failed };
+
+// The one render loop of PNG frames and video: draws the range's frames in order and hands
+// each to write_frame (which sets error when it fails).
+template <typename WriteFrame>
+RangeEnd render_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& counts,
+                      std::string& error, WriteFrame write_frame) {
   FrameBuffers frame;
   frame_buffers_make(frame, o.width, o.height);
   const int64_t total = o.last_frame - o.first_frame + 1;
   progress_phase(bar);
   const double start = progress_now();
+  RangeEnd end = RangeEnd::done;
   for (int64_t i = o.first_frame; i <= o.last_frame; ++i) {
-    if (stop_request_signal() != 0) break;
+    if (stop_request_signal() != 0) {
+      end = RangeEnd::stopped;
+      break;
+    }
     offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
-    std::string error;
-    if (!png_write_rgb(frame_file_name(o.output_path, i), frame.pixels.data(), o.width, o.height,
-                       error)) {
-      progress_end(bar);
-      return fail(error);
+    if (!write_frame(i, frame.pixels, error)) {
+      end = RangeEnd::failed;
+      break;
     }
     ++counts.drawn;
     counts.draw_seconds = progress_now() - start;
     progress_update(bar, "rendering", counts.drawn, total, counts.drawn == total);
   }
   progress_end(bar);
+  return end;
+}
+
+// Frames first..first+drawn-1 as the stop message names them.
+std::string frames_written(const CaptureOptions& o, const CaptureCounts& c) {
+  return std::to_string(o.first_frame) + " to " + std::to_string(o.first_frame + c.drawn - 1);
+}
+
+int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
+  std::error_code made;
+  std::filesystem::create_directories(o.output_path, made);
+  if (made) return fail("cannot create the folder " + o.output_path + ": " + made.message());
+
+  CaptureCounts counts;
+  if (!skip_to_range(o, bar, counts)) return interrupted_status("no frame was written");
+  std::string error;
+  const RangeEnd end = render_range(
+      o, bar, counts, error,
+      [&o](int64_t i, const std::vector<uint8_t>& pixels, std::string& why) {
+        const std::string path = frame_file_name(o.output_path, i);
+        return png_write_rgb(path, pixels.data(), o.width, o.height, why);
+      });
+  if (end == RangeEnd::failed) return fail(error);
   print_summary(o, counts, o.output_path);
-  if (counts.drawn < total) {
-    return interrupted_status(counts.drawn == 0
-                                  ? std::string("no frame was written")
-                                  : "frames " + std::to_string(o.first_frame) + " to " +
-                                        std::to_string(o.first_frame + counts.drawn - 1) +
-                                        " are in " + o.output_path);
+  if (end == RangeEnd::stopped) {
+    return interrupted_status(counts.drawn == 0 ? std::string("no frame was written")
+                                                : "frames " + frames_written(o, counts) +
+                                                      " are in " + o.output_path);
   }
   return 0;
 }
 
 int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   CaptureCounts counts;
-  if (!advance_frames(0, o.first_frame, o.fps, "skipping to the range", bar, counts))
-    return interrupted_status("no video was written");
+  if (!skip_to_range(o, bar, counts)) return interrupted_status("no video was written");
 
+  // ffmpeg writes to a name of this process alone; the video gets its name when finished,
+  // so a reader never sees a half-written file there and two captures never share one.
+  const std::string temporary = temporary_name(o.output_path);
   VideoSettings settings;
   settings.ffmpeg = o.ffmpeg;
-  settings.output = o.output_path;
+  settings.output = temporary;
   settings.width = o.width;
   settings.height = o.height;
   settings.fps = o.fps;
@@ -162,45 +214,40 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   settings.audio_start = static_cast<double>(o.first_frame) / o.fps;
   settings.audio_duration = static_cast<double>(o.last_frame - o.first_frame + 1) / o.fps;
   settings.crf = o.crf;
+  if (o.chunk_count > 0) settings.chunk_comment = chunk_info_text(chunk_info_of(o));
   VideoEncoder encoder;
   std::string error;
   if (!video_open(encoder, settings, error)) return fail(error);
 
-  FrameBuffers frame;
-  frame_buffers_make(frame, o.width, o.height);
-  const int64_t total = o.last_frame - o.first_frame + 1;
-  progress_phase(bar);
-  const double start = progress_now();
-  bool sent = true;
-  for (int64_t i = o.first_frame; i <= o.last_frame; ++i) {
-    if (stop_request_signal() != 0) break;
-    offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
-    if (!video_write_frame(encoder, frame.pixels.data(), frame.pixels.size(), error)) {
-      sent = false;
-      break;
-    }
-    ++counts.drawn;
-    counts.draw_seconds = progress_now() - start;
-    progress_update(bar, "rendering", counts.drawn, total, counts.drawn == total);
-  }
-  progress_end(bar);
+  const RangeEnd end = render_range(
+      o, bar, counts, error,
+      [&encoder](int64_t, const std::vector<uint8_t>& pixels, std::string& why) {
+        return video_write_frame(encoder, pixels.data(), pixels.size(), why);
+      });
   std::string close_error;
   const bool finished = video_close(encoder, close_error);
-  if (sent && counts.drawn == 0) {
+  std::error_code ignored;
+  if (end == RangeEnd::failed || !finished) {
+    const std::string note = full_disk_note(temporary);
+    std::filesystem::remove(temporary, ignored);
+    if (end == RangeEnd::failed)
+      return fail(error + (finished ? "" : " (" + close_error + ")") + note);
+    return fail(close_error + note);
+  }
+  if (counts.drawn == 0) {
     // Stopped before the first frame: a video without pictures is no use to anyone.
-    std::error_code ignored;
-    std::filesystem::remove(o.output_path, ignored);
+    std::filesystem::remove(temporary, ignored);
     return interrupted_status("no video was written");
   }
-  if (!sent) return fail(error + (finished ? "" : " (" + close_error + ")"));
-  if (!finished) return fail(close_error);
-  print_summary(o, counts, o.output_path);
-  if (counts.drawn < total) {
-    return interrupted_status(
-        counts.drawn == 0 ? "the video has no frame"
-                          : o.output_path + " holds frames " + std::to_string(o.first_frame) +
-                                " to " + std::to_string(o.first_frame + counts.drawn - 1));
+  std::error_code renamed;
+  std::filesystem::rename(temporary, o.output_path, renamed);
+  if (renamed) {
+    std::filesystem::remove(temporary, ignored);
+    return fail("cannot rename " + temporary + " to " + o.output_path + ": " + renamed.message());
   }
+  print_summary(o, counts, o.output_path);
+  if (end == RangeEnd::stopped)
+    return interrupted_status(o.output_path + " holds frames " + frames_written(o, counts));
   return 0;
 }
 
@@ -235,7 +282,11 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
     if (target >= next) {
       char label[48];
       std::snprintf(label, sizeof label, "moment %d of %d: skipping", placed + 1, count);
-      if (!advance_frames(next, target, o.fps, label, bar, counts)) break;
+      // The moments still to draw after this skip, at the cost of those drawn so far.
+      ProgressAfter after;
+      after.frames = count - placed;
+      if (counts.drawn > 0) after.seconds_per_frame = counts.draw_seconds / counts.drawn;
+      if (!advance_frames(next, target, o.fps, label, bar, counts, after)) break;
       const double start = progress_now();
       offscreen_show_render(frame_raw_position(target, o.fps), frame.image, frame.row.data());
       counts.draw_seconds += progress_now() - start;
@@ -262,6 +313,7 @@ int capture_run(const CaptureOptions& given) {
   // Paths the user typed are relative to where they are, not to the data folder.
   o.output_path = absolute_path(o.output_path);
   if (o.audio_given) o.audio_path = absolute_path(o.audio_path);
+  for (std::string& chunk : o.join_chunks) chunk = absolute_path(chunk);
 
   if (o.output != CaptureOutput::png_frames) {
     // Found out now rather than after minutes of rendering.
@@ -270,7 +322,8 @@ int capture_run(const CaptureOptions& given) {
     if (!std::filesystem::is_directory(folder, ignored))
       return fail("the folder " + folder.string() + " for " + o.output_path + " does not exist");
   }
-  if (o.output == CaptureOutput::video) {
+  const bool video = o.output == CaptureOutput::video || o.output == CaptureOutput::join;
+  if (video) {
     // Before any rendering: a missing encoder should not cost a long skip first.
     if (video_find_program(o.ffmpeg).empty())
       return fail("encoder '" + o.ffmpeg +
@@ -279,11 +332,12 @@ int capture_run(const CaptureOptions& given) {
   }
   if (!o.data_dir.empty() && chdir(o.data_dir.c_str()) != 0)
     return fail("cannot enter the data folder " + o.data_dir + ": " + std::strerror(errno));
-  if (o.output == CaptureOutput::video && !o.audio_path.empty() && !file_exists(o.audio_path)) {
+  if (video && !o.audio_path.empty() && !file_exists(o.audio_path)) {
     return fail("soundtrack " + o.audio_path + " not found" +
                 (o.audio_given ? std::string() : " in " + working_directory()) +
                 ": give one with --audio FILE or leave the sound out with --no-audio");
   }
+  if (o.output == CaptureOutput::join) return capture_join(o);
   for (const char* name : SHOW_PICTURES) {
     if (!file_exists(name) && !o.quiet)
       std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n",
@@ -293,6 +347,8 @@ int capture_run(const CaptureOptions& given) {
   stop_request_install();
   std::string error;
   if (!offscreen_show_open(o.width, o.height, error)) return fail(error);
+  // The tuning goes into the knob bank as the MIDI messages would have put it there.
+  offscreen_show_set_knobs(o.knobs);
 
   ProgressBar bar;
   progress_begin(bar, o.quiet);
@@ -300,6 +356,7 @@ int capture_run(const CaptureOptions& given) {
     case CaptureOutput::png_frames: return capture_png_frames(o, bar);
     case CaptureOutput::video: return capture_video(o, bar);
     case CaptureOutput::contact_sheet: return capture_contact_sheet(o, bar);
+    case CaptureOutput::join:
     case CaptureOutput::none: break;
   }
   return fail("no output chosen");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "knobs/knob_bank.h"
 #include "platform/platform.h"
 #include "script/frame.h"
 #include "shell/show.h"
@@ -44,4 +45,11 @@ void offscreen_show_render(int32_t raw, RgbImage out, uint8_t* row_scratch) {
   glReadPixels(0, 0, g_width, g_height, GL_RGB, GL_UNSIGNED_BYTE, out.pixels);
   // GL's first row is the bottom one; pictures and video start at the top.
   image_flip_rows(out, row_scratch);
+}
+
+void offscreen_show_set_knobs(const std::vector<KnobSetting>& knobs) {
+  // A control change on channel 1: status 0xB0, then the controller and its value.
+  for (const KnobSetting& k : knobs)
+    knobs_on_midi(MIDI_SHORT_DATA, 0xB0u | static_cast<uint32_t>(k.index) << 8 |
+                                       static_cast<uint32_t>(k.count) << 16);
 }

@@ -18,7 +18,7 @@ std::string progress_duration(double seconds) {
 }
 
 std::string progress_line(const char* phase, int64_t done, int64_t total, double elapsed,
-                          int bar_width) {
+                          int bar_width, const ProgressAfter& after) {
   if (total < 1) total = 1;
   if (done > total) done = total;
   if (done < 0) done = 0;
@@ -35,12 +35,17 @@ std::string progress_line(const char* phase, int64_t done, int64_t total, double
   line += text;
   if (done > 0 && elapsed > 0.0) {
     const double rate = static_cast<double>(done) / elapsed;
-    const double left = static_cast<double>(total - done) / rate;
+    const double left = static_cast<double>(total - done) / rate +
+                        static_cast<double>(after.frames) * after.seconds_per_frame;
     std::snprintf(text, sizeof text, "  %.1f fps  %s left", rate, progress_duration(left).c_str());
   } else {
     std::snprintf(text, sizeof text, "  -- fps  --:-- left");
   }
   line += text;
+  if (after.frames > 0 && !(after.seconds_per_frame > 0.0)) {
+    std::snprintf(text, sizeof text, " + %lld frames to draw", static_cast<long long>(after.frames));
+    line += text;
+  }
   return line;
 }
 
@@ -56,9 +61,10 @@ void progress_begin(ProgressBar& bar, bool quiet) {
   bar.last_drawn = -1.0;
 }
 
-void progress_phase(ProgressBar& bar) {
+void progress_phase(ProgressBar& bar, const ProgressAfter& after) {
   bar.phase_start = progress_now();
   bar.last_drawn = -1.0;
+  bar.after = after;
 }
 
 void progress_update(ProgressBar& bar, const char* phase, int64_t done, int64_t total, bool force) {
@@ -66,7 +72,7 @@ void progress_update(ProgressBar& bar, const char* phase, int64_t done, int64_t 
   const double now = progress_now();
   if (!force && bar.last_drawn >= 0.0 && now - bar.last_drawn < 0.2) return;
   bar.last_drawn = now;
-  const std::string line = progress_line(phase, done, total, now - bar.phase_start, 30);
+  const std::string line = progress_line(phase, done, total, now - bar.phase_start, 30, bar.after);
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
   std::fflush(stderr);
   bar.drawn = true;

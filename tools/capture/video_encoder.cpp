@@ -27,6 +27,53 @@ std::string seconds_text(double seconds) {
   return text;
 }
 
+// Starts program with default signal handling, stdin and stdout from the given
+// descriptors (-1 keeps ours), in its own process group when own_group (terminal signals
+// then stay with us). Returns 0 or the error number.
+int spawn_program(const std::string& program, std::vector<std::string> args, int stdin_fd,
+                  int stdout_fd, bool own_group, pid_t& pid) {
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  if (stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+  if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           own_group ? POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF
+                                     : POSIX_SPAWN_SETSIGDEF);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return spawned;
+}
+
+// Waits for the child; returns its exit status, or -1 with error set.
+int wait_program(pid_t pid, const std::string& name, std::string& error) {
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited < 0) {
+    error = "lost the " + name + " process: " + std::strerror(errno);
+    return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  error = name + " was killed by signal " + std::to_string(WTERMSIG(status));
+  return -1;
+}
+
 }  // namespace
 
 std::string video_find_program(const std::string& name) {
@@ -61,12 +108,18 @@ std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& s) {
                        "-i", s.audio});
   }
   a.insert(a.end(), {"-map", "0:v:0"});
+  if (!s.chunk_comment.empty()) {
+    // The file's duration in whole frames (not in the default milliseconds), so the join
+    // places each chunk right after the one before it.
+    a.insert(a.end(), {"-metadata", "comment=" + s.chunk_comment, "-movie_timescale",
+                       std::to_string(s.fps)});
+  }
   if (!s.audio.empty()) a.insert(a.end(), {"-map", "1:a:0"});
   a.insert(a.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", std::to_string(s.crf),
                      "-pix_fmt", "yuv420p"});
   // An interrupted capture has less video than sound: end the file with the video.
   if (!s.audio.empty()) a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k", "-shortest"});
-  a.insert(a.end(), {"-movflags", "+faststart", s.output});
+  a.insert(a.end(), {"-movflags", "+faststart", "-f", "mp4", s.output});
   return a;
 }
 
@@ -85,30 +138,8 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return false;
   }
-  std::vector<std::string> args = video_ffmpeg_arguments(settings);
-  std::vector<char*> argv;
-  for (std::string& s : args) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  posix_spawnattr_init(&attributes);
-  // Own process group: terminal signals stay with us. Default signal handling in the child.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = spawn_program(program, video_ffmpeg_arguments(settings), fds[0], -1, true, pid);
   close(fds[0]);
   if (spawned != 0) {
     close(fds[1]);
@@ -141,19 +172,41 @@ bool video_close(VideoEncoder& encoder, std::string& error) {
   if (encoder.pipe_fd >= 0) close(encoder.pipe_fd);
   encoder.pipe_fd = -1;
   if (encoder.pid <= 0) return true;
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(encoder.pid, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  const int status = wait_program(encoder.pid, "ffmpeg", error);
   encoder.pid = 0;
-  if (waited < 0) {
-    error = std::string("lost the ffmpeg process: ") + std::strerror(errno);
-    return false;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  error = WIFEXITED(status)
-              ? "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status))
-              : "ffmpeg was killed by signal " + std::to_string(WTERMSIG(status));
+  if (status == 0) return true;
+  if (status > 0) error = "ffmpeg failed with exit status " + std::to_string(status);
   return false;
+}
+
+int program_run(const std::vector<std::string>& args, std::string* out, std::string& error) {
+  const std::string program = video_find_program(args.empty() ? "" : args[0]);
+  if (program.empty()) {
+    error = "program '" + (args.empty() ? std::string() : args[0]) + "' not found";
+    return -1;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  pid_t pid = 0;
+  const int spawned = spawn_program(program, args, null_in, out ? fds[1] : -1, false, pid);
+  if (null_in >= 0) close(null_in);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    error = "cannot start " + program + ": " + std::strerror(spawned);
+    return -1;
+  }
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (out) out->append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  return wait_program(pid, args[0], error);
 }

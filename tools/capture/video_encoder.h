@@ -15,6 +15,9 @@ struct VideoSettings {
   double audio_start;     // seconds into the soundtrack where the video starts
   double audio_duration;  // seconds of sound at most (the whole range)
   int crf;
+  // A chunk: video only, its identity in the comment tag, durations counted in frames so
+  // that chunks concatenate without a gap.
+  std::string chunk_comment;  // empty for a whole video
 };
 
 struct VideoEncoder {
@@ -25,7 +28,8 @@ struct VideoEncoder {
 // Finds a program as execvp would: a name with a '/' is taken as is, otherwise each
 // PATH entry is tried. Returns the path found, or an empty string.
 std::string video_find_program(const std::string& name);
-// The ffmpeg command line for these settings (argument 0 included).
+// The ffmpeg command line for these settings (argument 0 included). The output is always
+// written as MP4, whatever its name ends with (it is a temporary name until finished).
 std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& settings);
 // Starts ffmpeg in its own process group, so a Ctrl-C on the terminal reaches only us
 // and we can end the stream cleanly.
@@ -34,3 +38,8 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
 bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes, std::string& error);
 // Closes the stream and waits for ffmpeg to finish the file; false when ffmpeg failed.
 bool video_close(VideoEncoder& encoder, std::string& error);
+
+// Runs a program (in our process group: Ctrl-C stops both) to its end with stdout
+// collected into out (when given) and stdin empty;
+// returns its exit status, or -1 with error set when it could not run or was killed.
+int program_run(const std::vector<std::string>& args, std::string* out, std::string& error);
