@@ -15,9 +15,10 @@ bool read_number(const std::string& text, size_t& pos, int limit, int& value) {
     v = v * 10 + (text[pos] - '0');
     ++pos;
   }
-  if (pos == start) return false;
-  if (text[start] == '0' && pos - start > 1) return false;
-  if (v > limit) return false;
+  if (pos == start || (text[start] == '0' && pos - start > 1) || v > limit) {
+    pos = start;
+    return false;
+  }
   value = static_cast<int>(v);
   return true;
 }

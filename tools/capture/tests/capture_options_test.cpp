@@ -124,6 +124,29 @@ TEST(CaptureOptions, RejectedCommandLinesSayWhy) {
       {"--png a --quiet=yes", "takes no value"},
       {"--png a --frobnicate", "unknown option --frobnicate"},
       {"--png a extra", "unexpected argument 'extra'"},
+      // A value that begins with -- is a forgotten value, not a file name.
+      {"--sheet --quiet", "--sheet needs a value, not '--quiet'"},
+      {"--png a --size --fps 30", "--size needs a value, not '--fps'"},
+      {"--png=--quiet", "--png needs a value, not '--quiet'"},
+      {"--mp4 a.mp4 --audio --no-audio", "--audio needs a value, not '--no-audio'"},
+      {"--sheet s.png --at 3ss", "bad value for --at"},
+      {"--sheet s.png --at s", "bad value for --at"},
+      {"--png a --chunk 0/4", "bad value for --chunk: '0/4'"},
+      {"--png a --chunk 5/4", "bad value for --chunk: '5/4'"},
+      {"--png a --chunk K/0", "bad value for --chunk: 'K/0'"},
+      {"--png a --chunk 1/0", "bad value for --chunk: '1/0'"},
+      {"--png a --chunk 1", "bad value for --chunk"},
+      {"--png a --chunk 1/4/2", "bad value for --chunk"},
+      {"--png a --from 10 --to 12 --chunk 1/4", "only 3 frames, fewer than 4 chunks"},
+      {"--sheet s.png --chunk 1/2", "a contact sheet has none"},
+      {"--mp4 a.mp4 --chunk 1/2 --audio x.mp3", "a chunk is video only"},
+      {"--png a --knobs 2:0.35(45)x", "--knobs: bad knob entry 1"},
+      {"--png a --knobs-file /nonexistent/knobs.txt", "cannot read --knobs-file"},
+      {"--png a --knobs 2:0.35(45) --knobs 3:0.35(45)", "exclude each other"},
+      {"--join out.mp4", "needs the chunk files"},
+      {"--join out.mp4 a.mp4 --size 320x180", "--size does not belong to --join"},
+      {"--join out.mp4 a.mp4 --chunk 1/2", "--chunk does not belong to --join"},
+      {"--join out.mp4 --png a a.mp4", "exclude each other"},
   };
   for (const Case& c : cases) {
     CaptureOptions o;
@@ -131,6 +154,61 @@ TEST(CaptureOptions, RejectedCommandLinesSayWhy) {
     EXPECT_FALSE(parse(c.line, o, error)) << c.line;
     EXPECT_NE(error.find(c.message_part), std::string::npos) << c.line << " gave: " << error;
   }
+}
+
+TEST(CaptureOptions, AtTakesSecondsWithOrWithoutTheSuffix) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse("--sheet s.png --at 20s,114.87,192.5s", o, error)) << error;
+  EXPECT_EQ(o.moments, (std::vector<double>{20.0, 114.87, 192.5}));
+}
+
+TEST(CaptureOptions, ChunksAreContiguousPartsOfTheRange) {
+  struct Case {
+    const char* line;
+    int64_t first, last, range_first, range_last;
+  };
+  const Case cases[] = {
+      {"--mp4 a.mp4 --chunk 1/4", 0, 2969, 0, 11881},
+      {"--mp4 a.mp4 --chunk 4/4", 8911, 11881, 0, 11881},
+      {"--png a --from 100 --to 199 --chunk 2/3", 133, 165, 100, 199},
+      {"--png a --from 100 --to 199 --chunk 1/1", 100, 199, 100, 199},
+      {"--png a --from 5 --to 5 --chunk 1/1", 5, 5, 5, 5},
+      {"--png a --from 0 --to 9 --chunk 10/10", 9, 9, 0, 9},
+  };
+  for (const Case& c : cases) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.line, o, error)) << c.line << ": " << error;
+    EXPECT_EQ(o.first_frame, c.first) << c.line;
+    EXPECT_EQ(o.last_frame, c.last) << c.line;
+    EXPECT_EQ(o.range_first, c.range_first) << c.line;
+    EXPECT_EQ(o.range_last, c.range_last) << c.line;
+  }
+  // A video chunk carries no sound: the join adds it once.
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse("--mp4 a.mp4 --chunk 2/4", o, error)) << error;
+  EXPECT_EQ(o.audio_path, "");
+}
+
+TEST(CaptureOptions, KnobsAndJoin) {
+  std::vector<const char*> argv = {"quenvarra-capture", "--png", "a", "--knobs",
+                                   "2:0.35(45) 12:0.50(64) "};
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(capture_options_parse(static_cast<int>(argv.size()), argv.data(), o, error))
+      << error;
+  ASSERT_EQ(o.knobs.size(), 2u);
+  EXPECT_EQ(o.knobs[1].index, 12);
+  EXPECT_EQ(o.knobs[1].count, 64);
+
+  ASSERT_TRUE(parse("--join out.mp4 c2.mp4 c1.mp4 --no-audio", o, error)) << error;
+  EXPECT_EQ(o.output, CaptureOutput::join);
+  EXPECT_EQ(o.join_chunks, (std::vector<std::string>{"c2.mp4", "c1.mp4"}));
+  EXPECT_EQ(o.audio_path, "");
+  ASSERT_TRUE(parse("--join out.mp4 c1.mp4", o, error)) << error;
+  EXPECT_EQ(o.audio_path, "Pellimoor.mp3");
 }
 
 TEST(CaptureOptions, HelpWinsOverEverythingElse) {
@@ -142,6 +220,7 @@ TEST(CaptureOptions, HelpWinsOverEverythingElse) {
   const std::string usage = capture_usage();
   for (const char* option :
        {"--png", "--mp4", "--sheet", "--size", "--fps", "--from", "--to", "--at", "--moments",
-        "--audio", "--no-audio", "--ffmpeg", "--data", "--quiet"})
+        "--audio", "--no-audio", "--ffmpeg", "--data", "--quiet", "--knobs", "--knobs-file",
+        "--chunk", "--join", "--crf", "--columns", "--thumb-width", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

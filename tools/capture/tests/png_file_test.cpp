@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <iterator>
 
 #include "test_tools.h"
 
@@ -23,13 +26,22 @@ TEST(PngFile, DecodesToTheSameBytesInImageMagick) {
     const std::string path = dir.path + "/p" + std::to_string(w) + ".png";
     std::string error;
     ASSERT_TRUE(png_write_rgb(path, rgb.data(), w, h, error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              &size - sizes + 1)
+        << "a temporary file was left beside " << path;
     std::string info;
     ASSERT_EQ(run_command("identify -format '%m %w %h' " + quoted(path), &info), 0);
     EXPECT_EQ(info, "PNG " + std::to_string(w) + " " + std::to_string(h));
     std::vector<uint8_t> decoded;
     ASSERT_TRUE(decode_rgb(path, w, h, decoded)) << path;
     EXPECT_EQ(decoded, rgb) << w << "x" << h;
+    std::vector<uint8_t> read;
+    int read_w = 0, read_h = 0;
+    ASSERT_TRUE(png_read_rgb(path, read, read_w, read_h, error)) << error;
+    EXPECT_EQ(read_w, w);
+    EXPECT_EQ(read_h, h);
+    EXPECT_EQ(read, rgb) << w << "x" << h;
   }
 }
 
@@ -55,5 +67,37 @@ TEST(PngFile, UnwritablePlaceIsAnErrorAndLeavesNothing) {
   error.clear();
   EXPECT_FALSE(png_write_rgb(dir.path + "/taken.png", rgb, 1, 1, error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(std::filesystem::exists(dir.path + "/taken.png.part"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "the temporary file was left";
+}
+
+TEST(PngFile, ReadingSaysWhatIsWrong) {
+  TempDir dir;
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_FALSE(png_read_rgb(dir.path + "/missing.png", rgb, w, h, error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  const std::string text = dir.path + "/text.png";
+  run_command("echo not a picture > " + quoted(text));
+  EXPECT_FALSE(png_read_rgb(text, rgb, w, h, error));
+  EXPECT_NE(error.find("cannot read " + text), std::string::npos) << error;
+  const std::string grey = dir.path + "/grey.png";
+  ASSERT_EQ(run_command("convert -size 4x4 xc:gray -depth 8 -type Grayscale " + quoted(grey)), 0);
+  EXPECT_FALSE(png_read_rgb(grey, rgb, w, h, error));
+  EXPECT_NE(error.find("not an 8-bit RGB"), std::string::npos) << error;
+}
+
+// A full disk is named as such, not as libpng's "Write Error".
+TEST(PngFile, FullDiskIsSaidSo) {
+  std::vector<uint8_t> rgb(64 * 64 * 3, 7);
+  std::string error;
+  // The temporary file is a link to /dev/full, where every write fails for want of room.
+  TempDir dir;
+  const std::string target = dir.path + "/x.png";
+  std::filesystem::create_symlink("/dev/full", target + "." + std::to_string(getpid()) + ".part");
+  EXPECT_FALSE(png_write_rgb(target, rgb.data(), 64, 64, error));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
 }

@@ -29,3 +29,24 @@ TEST(ProgressBar, LineShowsBarRateAndTimeLeft) {
   for (const Case& c : cases)
     EXPECT_EQ(progress_line("rendering", c.done, c.total, c.elapsed, 10), c.line);
 }
+
+// The time left covers what follows the phase: the frames still to draw at the cost of
+// those drawn so far, or their number while no frame has been drawn yet.
+TEST(ProgressBar, TimeLeftIncludesTheFramesAfterTheSkip) {
+  struct Case {
+    int64_t done, total;
+    double elapsed;
+    ProgressAfter after;
+    const char* line;
+  };
+  const Case cases[] = {
+      {500, 1000, 1.0, {30, 2.0}, "skip [#####-----]  50%  500/1000 frames  500.0 fps  1:01 left"},
+      {500, 1000, 1.0, {30, 0.0},
+       "skip [#####-----]  50%  500/1000 frames  500.0 fps  0:01 left + 30 frames to draw"},
+      {0, 1000, 0.0, {30, 0.0},
+       "skip [----------]   0%  0/1000 frames  -- fps  --:-- left + 30 frames to draw"},
+      {1000, 1000, 2.0, {0, 2.0}, "skip [##########] 100%  1000/1000 frames  500.0 fps  0:00 left"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(progress_line("skip", c.done, c.total, c.elapsed, 10, c.after), c.line);
+}
