@@ -283,6 +283,13 @@ const OptionSpec OPTIONS[] = {
        s.o.quiet = true;
        return "";
      }},
+    {"--check", nullptr, nullptr, GROUP_OTHER,
+     "checks the command line, the data folder, the encoder and the output\n"
+     "folder, then exits without rendering (0 when a capture would start)",
+     [](ParseState& s, const std::string&) -> std::string {
+       s.o.check_only = true;
+       return "";
+     }},
     {"--help", "-h", nullptr, GROUP_OTHER, "this text",
      [](ParseState& s, const std::string&) -> std::string {
        s.o.help = true;
@@ -310,7 +317,7 @@ bool resolve(ParseState& s, std::string& error) {
   if (o.output == CaptureOutput::join) {
     for (const std::string& name : s.given) {
       if (name != "--join" && name != "--audio" && name != "--no-audio" && name != "--data" &&
-          name != "--ffmpeg" && name != "--quiet") {
+          name != "--ffmpeg" && name != "--quiet" && name != "--check") {
         error = name +
                 " does not belong to --join: the chunks carry their size, rate, range and knobs "
                 "(--join takes --audio, --no-audio, --data, --ffmpeg and --quiet)";

@@ -32,6 +32,7 @@ struct CaptureOptions {
   std::string ffmpeg = "ffmpeg";
   std::string data_dir;  // empty: the working directory
   bool quiet = false;
+  bool check_only = false;  // --check: the checks before rendering, then exit
   bool help = false;
 };
 

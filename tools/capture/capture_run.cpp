@@ -338,6 +338,7 @@ int capture_run(const CaptureOptions& given) {
                 ": give one with --audio FILE or leave the sound out with --no-audio");
   }
   if (o.output == CaptureOutput::join) return capture_join(o);
+  if (o.check_only) return 0;
   for (const char* name : SHOW_PICTURES) {
     if (!file_exists(name) && !o.quiet)
       std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n",

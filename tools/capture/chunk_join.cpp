@@ -95,6 +95,7 @@ int capture_join(const CaptureOptions& o) {
   std::vector<size_t> order;
   std::string error;
   if (!chunk_set_check(o.join_chunks, infos, order, error)) return fail(error);
+  if (o.check_only) return 0;
 
   const ChunkInfo& whole = infos[order.front()];
   std::vector<std::string> ordered;
