@@ -3,14 +3,18 @@
 // steady 60 Hz clock and writes them as PPM files, so a test can hold the capture tool's
 // offscreen frames against the show's own.
 //
-// Usage: capture_show_frames OUT_DIR FRAME...   (frames in ascending order)
-// Frames between those asked for are advanced without drawing, as the capture does.
+// Usage: capture_show_frames OUT_DIR [--knob INDEX:COUNT]... FRAME...
+// (frames in ascending order). Frames between those asked for are advanced without
+// drawing, as the capture does. Each --knob sends one control change into the show's
+// knob bank before the first frame, as a MIDI controller moved before the start would.
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "knobs/knob_bank.h"
 #include "platform/platform.h"
 #include "script/frame.h"
 #include "shell/show.h"
@@ -35,7 +39,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<long> frames;
-  for (int i = 2; i < argc; ++i) {
+  int i = 2;
+  for (; i + 1 < argc && std::string(argv[i]) == "--knob"; i += 2) {
+    int index = -1, count = -1;
+    if (std::sscanf(argv[i + 1], "%d:%d", &index, &count) != 2 || index < 0 || index > 127 ||
+        count < 0 || count > 127) {
+      std::fprintf(stderr, "bad --knob %s (INDEX:COUNT, each 0 to 127)\n", argv[i + 1]);
+      return 2;
+    }
+    knobs_on_midi(MIDI_SHORT_DATA, 0xB0u | static_cast<uint32_t>(index) << 8 |
+                                       static_cast<uint32_t>(count) << 16);
+  }
+  for (; i < argc; ++i) {
     frames.push_back(std::strtol(argv[i], nullptr, 10));
     if (frames.size() > 1 && frames.back() <= frames[frames.size() - 2]) {
       std::fprintf(stderr, "frames must ascend\n");

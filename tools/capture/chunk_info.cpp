@@ -26,7 +26,7 @@ std::vector<SharedField> shared_fields(const ChunkInfo& c) {
           {"frame rate", std::to_string(c.fps)},
           {"crf", std::to_string(c.crf)},
           {"data fingerprint", c.data},
-          {"knobs", c.knobs.empty() ? "(none)" : "'" + c.knobs + "'"}};
+          {"knob line", c.knobs.empty() ? "(none)" : "'" + c.knobs + "'"}};
 }
 
 std::string identity(const ChunkInfo& c) {

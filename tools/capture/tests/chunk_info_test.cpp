@@ -96,7 +96,7 @@ TEST(ChunkInfo, RefusedSetsNameTheCulprit) {
       {{chunk(1), chunk(2), chunk(3), chunk(2), chunk(4)}, "chunk 2/4 is given twice: c1.mp4 and c3.mp4"},
       {{chunk(1), bigger, chunk(3), chunk(4)},
        "chunk c1.mp4 is from another capture: its size is 640x180, where the other chunks have 320x180"},
-      {{chunk(1), chunk(2), chunk(3), tuned}, "chunk c3.mp4 is from another capture: its knobs"},
+      {{chunk(1), chunk(2), chunk(3), tuned}, "chunk c3.mp4 is from another capture: its knob line is '2:0.36(46) '"},
       {{other_data, chunk(2), chunk(3), chunk(4)}, "chunk c0.mp4 is from another capture: its data"},
       {{chunk(1), other_split, chunk(3), chunk(4)}, "chunk c1.mp4 is from another capture: its chunk count is 3"},
       {{chunk(1), lying, chunk(3), chunk(4)}, "chunk c1.mp4 says it holds frames 125-150"},
