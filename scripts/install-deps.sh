@@ -11,6 +11,7 @@ PACKAGES=(
   libpng-dev libegl1 libegl-mesa0
   xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2 ffmpeg
+  parallel rsync openssh-server openssh-client
 )
 
 missing=()
