@@ -2,6 +2,7 @@
 # The capture's command line: help, refused arguments, a missing encoder or soundtrack.
 # None of these may start rendering.
 source "$(dirname "$0")/capture_support/common.sh"
+cd "$WORK" || exit 1
 
 out=$(capture --help); status=$?
 check "--help exits 0" [ $status -eq 0 ]
@@ -24,7 +25,13 @@ done <<'CASES'
 --png a --from 10 --to 3|empty frame range
 --sheet s.png --at 250|after the end of the show
 --png a --bogus|unknown option --bogus
+--sheet --quiet|--sheet needs a value, not '--quiet'
+--png a --chunk 0/4|bad value for --chunk: '0/4'
+--png a --chunk 5/4|bad value for --chunk: '5/4'
+--png a --chunk K/0|bad value for --chunk: 'K/0'
+--png a --knobs 2:0.35(45)12:0.50(64)|bad knob entry 1 '2:0.35(45)12:0.50(64)' at character 11
 CASES
+check "a refused command line wrote nothing" [ -z "$(ls -A "$WORK")" ]
 
 # No encoder on PATH: a clear message before any frame is drawn.
 mkdir -p "$WORK/empty-path" "$WORK/data"
@@ -64,6 +71,11 @@ check "missing data folder is named" grep -q "cannot enter the data folder" <<<"
 cmd=$(printf '%q ' "$CAPTURE" --png "$WORK/tty" --size 64x36 --to 2)
 tty_out=$(env -u DISPLAY -u WAYLAND_DISPLAY script -qec "$cmd" /dev/null </dev/null 2>&1)
 check "progress bar on a terminal" grep -q 'rendering \[#*-*\] 100%  3/3 frames  [0-9.]* fps  0:00 left' <<<"$tty_out"
+# While skipping, the time left counts the frames still to draw.
+cmd=$(printf '%q ' "$CAPTURE" --png "$WORK/tty-skip" --size 64x36 --from 200 --to 202)
+tty_out=$(env -u DISPLAY -u WAYLAND_DISPLAY script -qec "$cmd" /dev/null </dev/null 2>&1)
+check "the skip's line names the frames to draw after it" \
+  grep -q 'skipping to the range \[#*\] 100%  200/200 frames  [0-9.]* fps  0:00 left + 3 frames to draw' <<<"$tty_out"
 capture --png "$WORK/notty" --size 64x36 --to 2 2>"$WORK/notty.err" >/dev/null
 check "no progress bar when stderr is a file" bash -c '! grep -q "rendering \[" "$1"' _ "$WORK/notty.err"
 check "a summary instead" grep -q "drew 3 frames at 64x36" "$WORK/notty.err"

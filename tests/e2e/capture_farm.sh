@@ -6,7 +6,7 @@
 # ends the farm with status 1, naming it, and no video.
 source "$(dirname "$0")/capture_support/common.sh"
 source "$(dirname "$0")/capture_support/sshd.sh"
-trap 'sshd_stop; rm -rf "$WORK"' EXIT
+e2e_on_exit sshd_stop
 FARM=$SOURCE/tools/capture-farm
 
 frame_md5s() { ffmpeg -v error -i "$1" -map 0:v:0 -fps_mode passthrough -f framemd5 - | grep -v '^#' | awk '{ print $NF }'; }

@@ -43,9 +43,12 @@ for sig in INT TERM; do
   env -u DISPLAY -u WAYLAND_DISPLAY "$CAPTURE" --mp4 "$out" --data "$WORK/data" --size 320x180 \
     --from 60 --to 479 2>"$WORK/stderr-$sig" &
   pid=$!
-  # ffmpeg writes the file once the first frame reaches it; give it a few more.
-  wait_until "[ -s '$out' ]" || fail "no output appeared"
+  # ffmpeg writes a temporary file of this process once the first frame reaches it; the
+  # video gets its name only when finished. Give it a few more frames.
+  wait_until "[ -n \"\$(find '$WORK' -maxdepth 1 -name 'stopped-$sig.mp4.$pid.part' -size +0)\" ]" ||
+    fail "no output appeared"
   sleep 2
+  check "while it is written the video has no file under its name" [ ! -e "$out" ]
   kill -s "$sig" "$pid"
   wait "$pid"; status=$?
   expected=$((128 + $(kill -l "$sig")))
@@ -56,6 +59,7 @@ for sig in INT TERM; do
   check "stopped MP4 ($sig) has fewer than all frames" [ "${frames:-0}" -lt 420 ]
   said=$(sed -n 's/.*holds frames 60 to \([0-9]*\).*/\1/p' "$WORK/stderr-$sig")
   check "stopped MP4 ($sig) has the frames it reports" [ "${frames:-0}" -eq $((said - 60 + 1)) ]
+  check "stopped MP4 ($sig) leaves no temporary file" [ -z "$(find "$WORK" -maxdepth 1 -name "stopped-$sig.mp4.*")" ]
   check "stopped MP4 ($sig) keeps its sound" \
     [ "$(probe "$out" -select_streams a -show_entries stream=codec_name)" = aac ]
 done

@@ -19,7 +19,7 @@
 #include "script/frame_source.h"
 #include "script/overlays.h"
 #include "script_picture_fixtures.h"
-#include "script_png.h"
+#include "rgb_image.h"
 
 namespace {
 
@@ -235,12 +235,16 @@ TEST_F(ScriptFrames, GoldenFrames) {
     next = moment.frame + 1;
     const RgbImage actual = read_frame();
     const std::string path = dir + moment.name + ".png";
+    std::string error;
     if (regenerating) {
-      EXPECT_TRUE(png_write_rgb(path, actual)) << path;
+      // Stored in the repository: the smallest files zlib makes.
+      EXPECT_TRUE(png_write_rgb(path, actual.pixels.data(), actual.width, actual.height, error, 9))
+          << error;
       continue;
     }
     RgbImage golden;
-    ASSERT_TRUE(png_read_rgb(path, golden)) << path << " missing: run tests/golden/regenerate.sh";
+    ASSERT_TRUE(png_read_rgb(path, golden.pixels, golden.width, golden.height, error))
+        << error << ": run tests/golden/regenerate.sh";
     ASSERT_EQ(golden.width, actual.width);
     ASSERT_EQ(golden.height, actual.height);
     uint64_t total = 0;
@@ -255,7 +259,8 @@ TEST_F(ScriptFrames, GoldenFrames) {
     EXPECT_LE(mean, 1.0);
     EXPECT_LE(large_share, 0.002);
     if (mean > 1.0 || large_share > 0.002)
-      png_write_rgb(std::string("golden-actual-") + moment.name + ".png", actual);
+      png_write_rgb(std::string("golden-actual-") + moment.name + ".png", actual.pixels.data(),
+                    actual.width, actual.height, error);
   }
 }
 

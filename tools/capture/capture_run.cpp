@@ -26,6 +26,9 @@ namespace {
 const char* const PROGRAM = "quenvarra-capture";
 // The pictures the show loads; the soundtrack matters to the video alone and is checked there.
 const char* const SHOW_PICTURES[] = {"bunny.tga", "TEX.tga"};
+// A video takes this much longer than drawing alone: x264 shares the cores with the GL
+// driver (measured at 1920x1080 on 2 cores with llvmpipe).
+constexpr double VIDEO_ENCODING_SHARE = 1.0;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
@@ -84,6 +87,20 @@ void print_summary(const CaptureOptions& o, const CaptureCounts& c, const std::s
     std::fprintf(stderr, "%s: drew %lld frames at %dx%d in %.2f s (%.2f fps) -> %s\n", PROGRAM,
                  static_cast<long long>(c.drawn), o.width, o.height, c.draw_seconds,
                  static_cast<double>(c.drawn) / std::max(c.draw_seconds, 1e-9), where.c_str());
+}
+
+// The moments of a sheet are spread over the show, so their mean drawing time is a fair
+// guess at the whole show's: says how long a full video at this size would take here.
+void print_full_capture_estimate(const CaptureOptions& o, const CaptureCounts& c) {
+  if (o.quiet || c.drawn == 0) return;
+  const int64_t frames = frame_last_of_show(o.fps) + 1;
+  const double seconds = static_cast<double>(frames) * c.draw_seconds /
+                         static_cast<double>(c.drawn) * VIDEO_ENCODING_SHARE;
+  std::fprintf(stderr,
+               "%s: a full --mp4 capture at %dx%d (%lld frames) would take about %s on this "
+               "machine\n",
+               PROGRAM, o.width, o.height, static_cast<long long>(frames),
+               progress_duration(seconds).c_str());
 }
 
 int interrupted_status(const std::string& what) {
@@ -303,6 +320,7 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
   if (!png_write_rgb(o.output_path, sheet_pixels.data(), layout.width, layout.height, error))
     return fail(error);
   print_summary(o, counts, o.output_path);
+  print_full_capture_estimate(o, counts);
   return 0;
 }
 

@@ -1,28 +1,15 @@
-# Shared by the capture e2e scripts: paths, a scratch folder, and small checks that
-# print what went wrong. Source it; it sets CAPTURE, WORK and counts failures in FAILED.
-set -uo pipefail
-BUILD=${QUENVARRA_BUILD_DIR:?QUENVARRA_BUILD_DIR must point at the build folder}
-SOURCE=${QUENVARRA_SOURCE_DIR:?QUENVARRA_SOURCE_DIR must point at the source folder}
+# Shared by the capture e2e scripts, on top of the e2e library (fail, pass, check, finish,
+# the scratch folder WORK and the clean-up at exit): the capture tool and small helpers for
+# its outputs. Source it; it sets CAPTURE and WORK.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.bash"
+set -o pipefail
+e2e_scratch capture-e2e
 CAPTURE=$BUILD/quenvarra-capture
-WORK=$(mktemp -d /tmp/quenvarra-capture-e2e.XXXXXX)
-FAILED=0
-trap 'rm -rf "$WORK"' EXIT
 [ -x "$CAPTURE" ] || { echo "missing $CAPTURE"; exit 1; }
-
-fail() { echo "FAIL: $*"; FAILED=$((FAILED + 1)); }
-pass() { echo "ok: $*"; }
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 # Runs the capture with no display at all, as on a server.
 capture() { (unset DISPLAY WAYLAND_DISPLAY; exec "$CAPTURE" "$@"); }
 # Number of pixels that differ between two pictures (ImageMagick).
 pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1; }
-finish() {
-  if [ "$FAILED" -ne 0 ]; then echo "$FAILED check(s) failed"; exit 1; fi
-  echo "all checks passed"; exit 0
-}
 # A soundtrack of our own for tests that must not depend on the default data: silent for
 # the first 2 s, then a loud tone, so a test can tell which part of it a video took.
 make_tone() {  # make_tone FILE SECONDS
