@@ -39,32 +39,32 @@ check "the MP4 holds the 10 frames" [ "$(probe same.mp4 -count_frames -select_st
 check "no temporary file is left beside it" [ -z "$(find . -maxdepth 1 -name 'same.mp4.*')" ]
 
 # 3. A disk that fills up: a small tmpfs in a mount namespace of our own.
-# full_disk ARGS...: the capture with a 256 KiB file system at $WORK/full; prints what it
+# full_disk SIZE ARGS...: the capture with a small file system at $WORK/full; prints what it
 # left there (the file system goes with the namespace) as a last line "left: FILES".
 full_disk() {
   mkdir -p "$WORK/full"
   unshare -rm bash -c '
-    mount -t tmpfs -o size=256k tmpfs "$1" || exit 99
-    dir=$1; shift
+    mount -t tmpfs -o "size=$2" tmpfs "$1" || exit 99
+    dir=$1; shift 2
     "$@"; status=$?
     echo "left: $(cd "$dir" && find . -mindepth 1 | sort | tr "\n" " ")"
-    exit $status' _ "$WORK/full" env -u DISPLAY -u WAYLAND_DISPLAY "$CAPTURE" "$@"
+    exit $status' _ "$WORK/full" "$1" env -u DISPLAY -u WAYLAND_DISPLAY "$CAPTURE" "${@:2}"
 }
 if ! unshare -rm true 2>/dev/null; then
   echo "SKIP: no user and mount namespaces here (unshare -rm), so no small file system to fill"
 else
   # The video: nothing at all is left. PNG frames: the whole ones stay, no partial one.
-  while IFS='|' read -r name output leftover; do
+  while IFS='|' read -r name size output leftover; do
     # shellcheck disable=SC2086
-    err=$(full_disk $output "${frames[@]}" 2>&1); status=$?
+    err=$(full_disk "$size" $output "${frames[@]}" 2>&1); status=$?
     grep -v '^left: ' <<<"$err"
     left=$(sed -n 's/^left: //p' <<<"$err")
     check "$name on a full disk fails with status 1 ($status)" [ $status -eq 1 ]
     check "$name on a full disk says so" grep -q "No space left on device" <<<"$err"
     check "$name on a full disk leaves $leftover (left: $left)" grep -Eqx "$leftover" <<<"$left"
   done <<CASES
-MP4|--mp4 $WORK/full/video.mp4 --no-audio --crf 0|
-PNG|--png $WORK/full/frames|(\./frames (\./frames/frame_0000[6-9][0-9]\.png )*)
+MP4|64k|--mp4 $WORK/full/video.mp4 --no-audio --crf 0|
+PNG|256k|--png $WORK/full/frames|(\./frames (\./frames/frame_0000[6-9][0-9]\.png )*)
 CASES
 fi
 finish

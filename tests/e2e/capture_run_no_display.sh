@@ -20,6 +20,9 @@ for k in $(seq 0 11); do
 done
 check "every thumbnail shows the show" [ $dark -eq 0 ]
 
+check "./run says how long the whole show takes here" \
+  grep -Eq '^To capture the whole show as a video with its soundtrack \(about [0-9]+:[0-9]{2}(:[0-9]{2})? on this$' <<<"$out"
+
 # The printed command works: run it on its first half second at a small size.
 command=$(grep -A3 '^To capture the whole show' <<<"$out" | grep '^  ' | head -1)
 check "./run prints the capture command" [ -n "$command" ]

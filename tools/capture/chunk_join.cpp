@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,43 +20,6 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// ffprobe from the same installation as the ffmpeg in use, else the one on PATH.
-std::string ffprobe_for(const std::string& ffmpeg) {
-  const std::string found = video_find_program(ffmpeg);
-  const std::filesystem::path beside = std::filesystem::path(found).parent_path() / "ffprobe";
-  std::error_code ignored;
-  if (!found.empty() && std::filesystem::is_regular_file(beside, ignored)) return beside.string();
-  return "ffprobe";
-}
-
-// What ffprobe says about a chunk: its comment tag and the packets of its video stream.
-struct ChunkProbe {
-  std::string comment;
-  long long video_packets = -1;
-};
-
-bool probe_chunk(const std::string& ffprobe, const std::string& file, ChunkProbe& probe,
-                 std::string& error) {
-  std::string out;
-  const int status = program_run({ffprobe, "-v", "error", "-select_streams", "v:0",
-                                  "-count_packets", "-show_entries",
-                                  "stream=nb_read_packets:format_tags=comment", "-of",
-                                  "default=noprint_wrappers=1", file},
-                                 &out, error);
-  if (status != 0) {
-    if (status > 0) error = "ffprobe cannot read it (exit status " + std::to_string(status) + ")";
-    return false;
-  }
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.compare(0, 16, "nb_read_packets=") == 0)
-      probe.video_packets = std::atoll(line.c_str() + 16);
-    else if (line.compare(0, 12, "TAG:comment=") == 0)
-      probe.comment = line.substr(12);
-  }
-  return true;
-}
-
 // The concat demuxer's list: one quoted absolute path a line.
 std::string concat_list(const std::vector<std::string>& files) {
   std::string text = "ffconcat version 1.0\n";
@@ -72,15 +34,15 @@ std::string concat_list(const std::vector<std::string>& files) {
 }  // namespace
 
 int capture_join(const CaptureOptions& o) {
-  const std::string ffprobe = ffprobe_for(o.ffmpeg);
+  const std::string ffprobe = video_probe_program(o.ffmpeg);
   std::vector<ChunkInfo> infos;
   for (const std::string& file : o.join_chunks) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored))
       return fail("chunk " + file + " not found");
-    ChunkProbe probe;
+    VideoProbe probe;
     std::string error;
-    if (!probe_chunk(ffprobe, file, probe, error)) return fail("chunk " + file + ": " + error);
+    if (!video_probe(ffprobe, file, probe, error)) return fail("chunk " + file + ": " + error);
     ChunkInfo info;
     if (!chunk_info_parse(probe.comment, info))
       return fail(file + " is not a chunk of " + PROGRAM +
@@ -134,6 +96,19 @@ int capture_join(const CaptureOptions& o) {
     std::filesystem::remove(temporary, ignored);
     return fail((status > 0 ? "ffmpeg failed with exit status " + std::to_string(status) : error) +
                 " while joining" + note);
+  }
+  // ffmpeg may end with status 0 after failing to write the file's index (a full disk
+  // does that): count what the file really holds before it gets its name.
+  VideoProbe joined;
+  const int64_t frames = whole.range_last - whole.range_first + 1;
+  if (!video_probe(ffprobe, temporary, joined, error) || joined.video_packets != frames) {
+    const std::string note = full_disk_note(temporary);
+    std::filesystem::remove(temporary, ignored);
+    return fail("the joined video is damaged (" +
+                (error.empty() ? std::to_string(joined.video_packets) + " of " +
+                                     std::to_string(frames) + " frames"
+                               : error) +
+                ")" + note);
   }
   std::error_code renamed;
   std::filesystem::rename(temporary, o.output_path, renamed);

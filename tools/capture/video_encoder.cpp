@@ -210,3 +210,41 @@ int program_run(const std::vector<std::string>& args, std::string* out, std::str
   close(fds[0]);
   return wait_program(pid, args[0], error);
 }
+
+std::string video_probe_program(const std::string& ffmpeg) {
+  const std::string found = video_find_program(ffmpeg);
+  const size_t slash = found.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string beside = found.substr(0, slash + 1) + "ffprobe";
+    if (is_executable_file(beside)) return beside;
+  }
+  return "ffprobe";
+}
+
+bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe& probe,
+                 std::string& error) {
+  probe = VideoProbe();
+  error.clear();
+  std::string out;
+  const int status = program_run({ffprobe, "-v", "error", "-select_streams", "v:0",
+                                  "-count_packets", "-show_entries",
+                                  "stream=nb_read_packets:format_tags=comment", "-of",
+                                  "default=noprint_wrappers=1", file},
+                                 &out, error);
+  if (status != 0) {
+    if (status > 0) error = "ffprobe cannot read it (exit status " + std::to_string(status) + ")";
+    return false;
+  }
+  size_t start = 0;
+  while (start < out.size()) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    if (line.compare(0, 16, "nb_read_packets=") == 0)
+      probe.video_packets = std::atoll(line.c_str() + 16);
+    else if (line.compare(0, 12, "TAG:comment=") == 0)
+      probe.comment = line.substr(12);
+    start = end + 1;
+  }
+  return true;
+}

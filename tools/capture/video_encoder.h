@@ -43,3 +43,16 @@ bool video_close(VideoEncoder& encoder, std::string& error);
 // collected into out (when given) and stdin empty;
 // returns its exit status, or -1 with error set when it could not run or was killed.
 int program_run(const std::vector<std::string>& args, std::string* out, std::string& error);
+
+// ffprobe of the same installation as the ffmpeg given (beside it), else the one on PATH.
+std::string video_probe_program(const std::string& ffmpeg);
+
+// What ffprobe reads in a video file: its comment tag and the packets of its video stream
+// (-1 when it has none).
+struct VideoProbe {
+  std::string comment;
+  long long video_packets = -1;
+};
+// False with error set when ffprobe cannot read the file (a damaged or foreign file).
+bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe& probe,
+                 std::string& error);
