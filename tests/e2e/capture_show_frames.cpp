@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bad --knob %s (INDEX:COUNT, each 0 to 127)\n", argv[i + 1]);
       return 2;
     }
-    knobs_on_midi(MIDI_SHORT_DATA, 0xB0u | static_cast<uint32_t>(index) << 8 |
-                                       static_cast<uint32_t>(count) << 16);
+    knobs_on_midi(MIDI_SHORT_DATA,
+                  0xB0u | static_cast<uint32_t>(index) << 8 | static_cast<uint32_t>(count) << 16);
   }
   for (; i < argc; ++i) {
     frames.push_back(std::strtol(argv[i], nullptr, 10));

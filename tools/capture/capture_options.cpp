@@ -150,7 +150,9 @@ const char* const GROUP_OTHER = "Other";
 const OptionSpec OPTIONS[] = {
     {"--png", nullptr, "DIR", GROUP_OUTPUT,
      "one PNG per frame, DIR/frame_000000.png, numbered by show frame",
-     [](ParseState& s, const std::string& v) { return set_output(s, CaptureOutput::png_frames, v); }},
+     [](ParseState& s, const std::string& v) {
+       return set_output(s, CaptureOutput::png_frames, v);
+     }},
     {"--mp4", nullptr, "FILE", GROUP_OUTPUT,
      "H.264 (yuv420p) video with the soundtrack, encoded by ffmpeg",
      [](ParseState& s, const std::string& v) { return set_output(s, CaptureOutput::video, v); }},
@@ -401,8 +403,8 @@ bool resolve(ParseState& s, std::string& error) {
                 std::to_string(o.chunk_count) + " chunks";
         return false;
       }
-      capture_chunk_range(o.range_first, o.range_last, o.chunk_index, o.chunk_count,
-                          o.first_frame, o.last_frame);
+      capture_chunk_range(o.range_first, o.range_last, o.chunk_index, o.chunk_count, o.first_frame,
+                          o.last_frame);
     }
   }
 
@@ -431,8 +433,8 @@ bool resolve(ParseState& s, std::string& error) {
 
 }  // namespace
 
-void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index,
-                         int chunk_count, int64_t& first, int64_t& last) {
+void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index, int chunk_count,
+                         int64_t& first, int64_t& last) {
   const int64_t frames = range_last - range_first + 1;
   first = range_first + frames * (chunk_index - 1) / chunk_count;
   last = range_first + frames * chunk_index / chunk_count - 1;

@@ -21,10 +21,10 @@ struct CaptureOptions {
   int64_t range_last = 0;   // without --chunk)
   int chunk_index = 0;      // --chunk K/N: K from 1 to N; 0 when not a chunk
   int chunk_count = 0;
-  std::vector<KnobSetting> knobs;  // --knobs or --knobs-file, in index order
+  std::vector<KnobSetting> knobs;        // --knobs or --knobs-file, in index order
   std::vector<std::string> join_chunks;  // --join: the chunk files, in any order
-  std::vector<double> moments;  // contact sheet: show times in seconds, in sheet order
-  int columns = 0;              // contact sheet: 0 picks about the square root of the count
+  std::vector<double> moments;           // contact sheet: show times in seconds, in sheet order
+  int columns = 0;  // contact sheet: 0 picks about the square root of the count
   int thumb_width = 480;
   std::string audio_path;    // empty: no sound track
   bool audio_given = false;  // --audio was on the command line (a missing file is an error)
@@ -52,5 +52,5 @@ std::string capture_usage();
 
 // Frames [first, last] of chunk K of N over the range [range_first, range_last]: N contiguous
 // parts whose sizes differ by at most one frame, the larger ones last.
-void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index,
-                         int chunk_count, int64_t& first, int64_t& last);
+void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index, int chunk_count,
+                         int64_t& first, int64_t& last);

@@ -197,8 +197,7 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
   if (!skip_to_range(o, bar, counts)) return interrupted_status("no frame was written");
   std::string error;
   const RangeEnd end = render_range(
-      o, bar, counts, error,
-      [&o](int64_t i, const std::vector<uint8_t>& pixels, std::string& why) {
+      o, bar, counts, error, [&o](int64_t i, const std::vector<uint8_t>& pixels, std::string& why) {
         const std::string path = frame_file_name(o.output_path, i);
         return png_write_rgb(path, pixels.data(), o.width, o.height, why);
       });
@@ -236,11 +235,11 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   std::string error;
   if (!video_open(encoder, settings, error)) return fail(error);
 
-  const RangeEnd end = render_range(
-      o, bar, counts, error,
-      [&encoder](int64_t, const std::vector<uint8_t>& pixels, std::string& why) {
-        return video_write_frame(encoder, pixels.data(), pixels.size(), why);
-      });
+  const RangeEnd end =
+      render_range(o, bar, counts, error,
+                   [&encoder](int64_t, const std::vector<uint8_t>& pixels, std::string& why) {
+                     return video_write_frame(encoder, pixels.data(), pixels.size(), why);
+                   });
   std::string close_error;
   const bool finished = video_close(encoder, close_error);
   std::error_code ignored;

@@ -84,7 +84,8 @@ bool chunk_info_parse(const std::string& text, ChunkInfo& c) {
     pos = end == std::string::npos ? text.size() : end + (key == "knobs" ? 0 : 1);
   }
   int64_t index = 0, count = 0, w = 0, h = 0;
-  if (fields.size() != 8 || !fields.count("knobs") || !read_pair(fields["chunk"], '/', index, count) ||
+  if (fields.size() != 8 || !fields.count("knobs") ||
+      !read_pair(fields["chunk"], '/', index, count) ||
       !read_pair(fields["frames"], '-', c.first, c.last) ||
       !read_pair(fields["range"], '-', c.range_first, c.range_last) ||
       !read_pair(fields["size"], 'x', w, h) || !read_int(fields["fps"], c.fps) ||
@@ -173,7 +174,8 @@ bool chunk_set_check(const std::vector<std::string>& files, const std::vector<Ch
   for (int k = 1; k <= ref.count; ++k) {
     if (holder[static_cast<size_t>(k)] >= 0) continue;
     if (++missing_count <= 10)
-      missing += (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(ref.count);
+      missing +=
+          (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(ref.count);
   }
   if (missing_count > 0) {
     error = (missing_count == 1 ? "chunk " : "chunks ") + missing +

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct ChunkInfo {
-  int index = 0;  // K of K/N, from 1
-  int count = 0;  // N
+  int index = 0;                            // K of K/N, from 1
+  int count = 0;                            // N
   int64_t first = 0, last = 0;              // the chunk's frames, inclusive
   int64_t range_first = 0, range_last = 0;  // the whole capture's frames, inclusive
   int width = 0, height = 0, fps = 0, crf = 0;

@@ -46,8 +46,8 @@ bool knob_line_parse(const std::string& given, std::vector<KnobSetting>& knobs,
   for (int entry = 1; pos < line.size(); ++entry) {
     const size_t start = pos;
     const size_t blank = line.find(' ', start);
-    const std::string entry_text = line.substr(start, blank == std::string::npos ? std::string::npos
-                                                                                 : blank - start);
+    const std::string entry_text =
+        line.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
     auto refuse = [&](size_t at, const std::string& what) {
       error = "bad knob entry " + std::to_string(entry) + " '" + entry_text + "' at character " +
               std::to_string(at + 1) + ": " + what +
@@ -58,9 +58,9 @@ bool knob_line_parse(const std::string& given, std::vector<KnobSetting>& knobs,
     if (!read_number(line, pos, KNOB_COUNT - 1, knob.index))
       return refuse(pos, "expected a knob number from 0 to 127");
     if (knob.index <= previous_index)
-      return refuse(start, knob.index == previous_index ? "knob " + std::to_string(knob.index) +
-                                                              " is given twice"
-                                                        : "knobs must come in rising order");
+      return refuse(start, knob.index == previous_index
+                               ? "knob " + std::to_string(knob.index) + " is given twice"
+                               : "knobs must come in rising order");
     if (pos >= line.size() || line[pos] != ':') return refuse(pos, "expected ':'");
     ++pos;
     const size_t value_start = pos;
@@ -94,7 +94,7 @@ bool knob_line_parse(const std::string& given, std::vector<KnobSetting>& knobs,
 std::string knob_line_text(const std::vector<KnobSetting>& knobs) {
   std::string line;
   for (const KnobSetting& k : knobs)
-    line += std::to_string(k.index) + ":" + value_text(k.count) + "(" + std::to_string(k.count) +
-            ") ";
+    line +=
+        std::to_string(k.index) + ":" + value_text(k.count) + "(" + std::to_string(k.count) + ") ";
   return line;
 }

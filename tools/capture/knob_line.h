@@ -13,8 +13,7 @@ struct KnobSetting {
 // (the last blank and one final line break may be missing, as a copy or a file gives it),
 // every value the two-decimal print of its count / 128. On a malformed line returns false
 // with a message that names the bad entry, its position and what was expected there.
-bool knob_line_parse(const std::string& line, std::vector<KnobSetting>& knobs,
-                     std::string& error);
+bool knob_line_parse(const std::string& line, std::vector<KnobSetting>& knobs, std::string& error);
 
 // The line as the show would export these settings.
 std::string knob_line_text(const std::vector<KnobSetting>& knobs);

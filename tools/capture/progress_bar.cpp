@@ -43,7 +43,8 @@ std::string progress_line(const char* phase, int64_t done, int64_t total, double
   }
   line += text;
   if (after.frames > 0 && !(after.seconds_per_frame > 0.0)) {
-    std::snprintf(text, sizeof text, " + %lld frames to draw", static_cast<long long>(after.frames));
+    std::snprintf(text, sizeof text, " + %lld frames to draw",
+                  static_cast<long long>(after.frames));
     line += text;
   }
   return line;

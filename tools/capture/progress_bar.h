@@ -24,7 +24,7 @@ struct ProgressBar {
   bool enabled;        // stderr is a terminal and the user did not ask for quiet
   double phase_start;  // seconds on the monotonic clock
   double last_drawn;
-  bool drawn;  // a line is on screen that the next output must end
+  bool drawn;           // a line is on screen that the next output must end
   ProgressAfter after;  // what follows the current phase
 };
 

@@ -48,9 +48,8 @@ int spawn_program(const std::string& program, std::vector<std::string> args, int
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           own_group ? POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF
-                                     : POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, own_group ? POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF
+                                                  : POSIX_SPAWN_SETSIGDEF);
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -139,7 +138,8 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
     return false;
   }
   pid_t pid = 0;
-  const int spawned = spawn_program(program, video_ffmpeg_arguments(settings), fds[0], -1, true, pid);
+  const int spawned =
+      spawn_program(program, video_ffmpeg_arguments(settings), fds[0], -1, true, pid);
   close(fds[0]);
   if (spawned != 0) {
     close(fds[1]);
@@ -226,11 +226,10 @@ bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe
   probe = VideoProbe();
   error.clear();
   std::string out;
-  const int status = program_run({ffprobe, "-v", "error", "-select_streams", "v:0",
-                                  "-count_packets", "-show_entries",
-                                  "stream=nb_read_packets:format_tags=comment", "-of",
-                                  "default=noprint_wrappers=1", file},
-                                 &out, error);
+  const int status = program_run(
+      {ffprobe, "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+       "stream=nb_read_packets:format_tags=comment", "-of", "default=noprint_wrappers=1", file},
+      &out, error);
   if (status != 0) {
     if (status > 0) error = "ffprobe cannot read it (exit status " + std::to_string(status) + ")";
     return false;

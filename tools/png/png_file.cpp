@@ -67,7 +67,8 @@ bool png_decode(FILE* file, std::vector<uint8_t>& rgb, int& width, int& height,
   png_read_info(png, info);
   const int bit_depth = png_get_bit_depth(png, info);
   const int colour_type = png_get_color_type(png, info);
-  if (bit_depth != 8 || (colour_type != PNG_COLOR_TYPE_RGB && colour_type != PNG_COLOR_TYPE_RGB_ALPHA)) {
+  if (bit_depth != 8 ||
+      (colour_type != PNG_COLOR_TYPE_RGB && colour_type != PNG_COLOR_TYPE_RGB_ALPHA)) {
     std::snprintf(failure.text, sizeof failure.text, "not an 8-bit RGB or RGBA picture");
     png_destroy_read_struct(&png, &info, nullptr);
     return false;

@@ -197,8 +197,7 @@ TEST(CaptureOptions, KnobsAndJoin) {
                                    "2:0.35(45) 12:0.50(64) "};
   CaptureOptions o;
   std::string error;
-  ASSERT_TRUE(capture_options_parse(static_cast<int>(argv.size()), argv.data(), o, error))
-      << error;
+  ASSERT_TRUE(capture_options_parse(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
   ASSERT_EQ(o.knobs.size(), 2u);
   EXPECT_EQ(o.knobs[1].index, 12);
   EXPECT_EQ(o.knobs[1].count, 64);
@@ -219,8 +218,9 @@ TEST(CaptureOptions, HelpWinsOverEverythingElse) {
   EXPECT_TRUE(o.help);
   const std::string usage = capture_usage();
   for (const char* option :
-       {"--png", "--mp4", "--sheet", "--size", "--fps", "--from", "--to", "--at", "--moments",
-        "--audio", "--no-audio", "--ffmpeg", "--data", "--quiet", "--knobs", "--knobs-file",
-        "--chunk", "--join", "--crf", "--columns", "--thumb-width", "--help"})
+       {"--png",  "--mp4",     "--sheet",       "--size",       "--fps",      "--from",
+        "--to",   "--at",      "--moments",     "--audio",      "--no-audio", "--ffmpeg",
+        "--data", "--quiet",   "--knobs",       "--knobs-file", "--chunk",    "--join",
+        "--crf",  "--columns", "--thumb-width", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

@@ -93,12 +93,16 @@ TEST(ChunkInfo, RefusedSetsNameTheCulprit) {
   const Case cases[] = {
       {{chunk(1), chunk(2), chunk(4)}, "chunk 3/4 is missing"},
       {{chunk(2), chunk(3)}, "chunks 1/4, 4/4 are missing"},
-      {{chunk(1), chunk(2), chunk(3), chunk(2), chunk(4)}, "chunk 2/4 is given twice: c1.mp4 and c3.mp4"},
+      {{chunk(1), chunk(2), chunk(3), chunk(2), chunk(4)},
+       "chunk 2/4 is given twice: c1.mp4 and c3.mp4"},
       {{chunk(1), bigger, chunk(3), chunk(4)},
        "chunk c1.mp4 is from another capture: its size is 640x180, where the other chunks have 320x180"},
-      {{chunk(1), chunk(2), chunk(3), tuned}, "chunk c3.mp4 is from another capture: its knob line is '2:0.36(46) '"},
-      {{other_data, chunk(2), chunk(3), chunk(4)}, "chunk c0.mp4 is from another capture: its data"},
-      {{chunk(1), other_split, chunk(3), chunk(4)}, "chunk c1.mp4 is from another capture: its chunk count is 3"},
+      {{chunk(1), chunk(2), chunk(3), tuned},
+       "chunk c3.mp4 is from another capture: its knob line is '2:0.36(46) '"},
+      {{other_data, chunk(2), chunk(3), chunk(4)},
+       "chunk c0.mp4 is from another capture: its data"},
+      {{chunk(1), other_split, chunk(3), chunk(4)},
+       "chunk c1.mp4 is from another capture: its chunk count is 3"},
       {{chunk(1), lying, chunk(3), chunk(4)}, "chunk c1.mp4 says it holds frames 125-150"},
       {{}, "no chunks"},
   };
@@ -106,7 +110,8 @@ TEST(ChunkInfo, RefusedSetsNameTheCulprit) {
     std::vector<size_t> order;
     std::string error;
     EXPECT_FALSE(check(c.infos, order, error)) << c.message;
-    EXPECT_NE(error.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos)
+        << "wanted: " << c.message << "\ngot: " << error;
   }
 }
 

@@ -15,8 +15,8 @@ std::string show_export_line() {
 }
 
 void send(int index, int count) {
-  knobs_on_midi(MIDI_SHORT_DATA, 0xB0u | static_cast<uint32_t>(index) << 8 |
-                                     static_cast<uint32_t>(count) << 16);
+  knobs_on_midi(MIDI_SHORT_DATA,
+                0xB0u | static_cast<uint32_t>(index) << 8 | static_cast<uint32_t>(count) << 16);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ TEST(KnobLine, AcceptsTheLineAsCopiedOrSaved) {
   };
   const Case cases[] = {
       {"2:0.35(45) 12:0.50(64) ", {{2, 45}, {12, 64}}},
-      {"2:0.35(45) 12:0.50(64)", {{2, 45}, {12, 64}}},  // last blank lost in the copy
+      {"2:0.35(45) 12:0.50(64)", {{2, 45}, {12, 64}}},     // last blank lost in the copy
       {"2:0.35(45) 12:0.50(64) \n", {{2, 45}, {12, 64}}},  // a file with its line break
       {"0:0.00(0) ", {{0, 0}}},
       {"7:0.99(127) 16:0.13(16) ", {{7, 127}, {16, 16}}},

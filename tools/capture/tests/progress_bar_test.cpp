@@ -41,9 +41,15 @@ TEST(ProgressBar, TimeLeftIncludesTheFramesAfterTheSkip) {
   };
   const Case cases[] = {
       {500, 1000, 1.0, {30, 2.0}, "skip [#####-----]  50%  500/1000 frames  500.0 fps  1:01 left"},
-      {500, 1000, 1.0, {30, 0.0},
+      {500,
+       1000,
+       1.0,
+       {30, 0.0},
        "skip [#####-----]  50%  500/1000 frames  500.0 fps  0:01 left + 30 frames to draw"},
-      {0, 1000, 0.0, {30, 0.0},
+      {0,
+       1000,
+       0.0,
+       {30, 0.0},
        "skip [----------]   0%  0/1000 frames  -- fps  --:-- left + 30 frames to draw"},
       {1000, 1000, 2.0, {0, 2.0}, "skip [##########] 100%  1000/1000 frames  500.0 fps  0:00 left"},
   };
