@@ -27,8 +27,10 @@ const char* const PROGRAM = "quenvarra-capture";
 // The pictures the show loads; the soundtrack matters to the video alone and is checked there.
 const char* const SHOW_PICTURES[] = {"bunny.tga", "TEX.tga"};
 // A video takes this much longer than drawing alone: x264 shares the cores with the GL
-// driver (measured at 1920x1080 on 2 cores with llvmpipe).
-constexpr double VIDEO_ENCODING_SHARE = 1.0;
+// driver. Measured at 1920x1080 on 2 cores with llvmpipe, 12 frames drawn in turn into an
+// MP4 and into a sheet: 1.44 times the whole process's wall time (median of 3 pairs),
+// about 1.5 once start-up and the skip are taken off.
+constexpr double VIDEO_ENCODING_SHARE = 1.5;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -110,8 +111,12 @@ std::string chunk_data_fingerprint(const std::vector<std::string>& paths) {
   };
   for (const std::string& path : paths) {
     for (char ch : path) mix(static_cast<unsigned char>(ch));
-    std::ifstream in(path, std::ios::binary);
-    mix(in ? 1 : 0);
+    // Only a regular file is read: a FIFO under a picture's name would block for good, and
+    // the show takes anything else for a missing picture.
+    std::error_code ignored;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ignored)) in.open(path, std::ios::binary);
+    mix(in.is_open() ? 1 : 0);
     char buffer[65536];
     while (in) {
       in.read(buffer, sizeof buffer);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "capture_options.h"
@@ -127,4 +129,10 @@ TEST(ChunkInfo, DataFingerprintFollowsTheBytes) {
   EXPECT_NE(chunk_data_fingerprint({a, dir.path + "/missing.tga"}), both);
   std::ofstream(b) << "picture twO";
   EXPECT_NE(chunk_data_fingerprint({a, b}), both);
+  // A FIFO under a picture's name counts as missing instead of blocking the capture (with
+  // nobody writing to it, opening it would never return).
+  const std::string fifo = dir.path + "/fifo.tga";
+  const std::string missing_there = chunk_data_fingerprint({fifo});
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(chunk_data_fingerprint({fifo}), missing_there);
 }
