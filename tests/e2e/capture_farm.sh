@@ -92,4 +92,5 @@ x.mp4 --knobs 2:0.5(45)|bad knob entry 1
 --chunks 20 x.mp4 --from 60 --to 67|fewer than 20 chunks
 x.mp4 --png frames|--png is the farm's to set
 CASES
+check "a refused farm makes no chunk folder" [ ! -e x.mp4.chunks ]
 finish
