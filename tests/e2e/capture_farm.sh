@@ -56,7 +56,8 @@ farm -j 100% -S 2/: -S "1/$SSH_LOGIN" --chunks 4 --ffmpeg "$WORK/once" mixed.mp4
 status=$?
 cat mixed.out
 check "farm over local slots and ssh succeeds despite the failure" [ $status -eq 0 ]
-check "chunks ran over ssh" grep -q 'chunk [1-4]/4: done on 127.0.0.1' mixed.out
+# Which slot takes which chunk is parallel's choice: both kinds of machine were used.
+check "chunks went over ssh" grep -q 'chunk [1-4]/4: started on 127.0.0.1' mixed.out
 check "chunks ran here" grep -q 'chunk [1-4]/4: done on this machine' mixed.out
 check "the failure is reported with its cause" grep -q 'chunk 2/4: FAILED on .*(exit 1): .*ffmpeg' mixed.out
 check "the failed chunk was retried" [ "$(grep -c 'chunk 2/4: done' mixed.out)" = 1 ]
@@ -66,7 +67,15 @@ check "farm video over ssh equals the single run frame for frame" cmp -s single.
 check "the farm's video carries the soundtrack" [ "$(probe mixed.mp4 -select_streams a -show_entries stream=codec_name)" = aac ]
 check "ssh chunks were cleaned up on the far side" [ -z "$(ls ~/farm-*_000?.mp4 2>/dev/null)" ]
 
-# 3. A chunk that fails on every try: status 1, the chunk named, no video.
+# 3. Over ssh alone: every chunk is made on the far side and brought back.
+farm -S "$SSH_LOGIN" --chunks 2 remote.mp4 --no-audio "${range[@]}" >remote.out 2>&1
+check "farm over ssh alone succeeds" [ $? -eq 0 ]
+check "both chunks were made over ssh" [ "$(grep -c 'chunk [12]/2: done on 127.0.0.1' remote.out)" = 2 ]
+frame_md5s remote.mp4 >remote.md5
+check "the video from chunks made over ssh equals the single run" cmp -s single.md5 remote.md5
+check "ssh chunks were cleaned up on the far side" [ -z "$(ls ~/farm-*_000?.mp4 2>/dev/null)" ]
+
+# 4. A chunk that fails on every try: status 1, the chunk named, no video.
 flaky always 3 1000
 farm -j 2 --chunks 4 --retries 2 --ffmpeg "$WORK/always" broken.mp4 --no-audio "${range[@]}" \
   >broken.out 2>&1
@@ -76,7 +85,7 @@ check "it failed twice" [ "$(grep -c 'chunk 3/4: FAILED' broken.out)" = 2 ]
 check "the farm names it" grep -q 'chunk(s) 3 failed on every try' broken.out
 check "no video is written" [ ! -e broken.mp4 ]
 
-# 4. Bad arguments are refused before any machine starts.
+# 5. Bad arguments are refused before any machine starts.
 while IFS='|' read -r args expected; do
   # shellcheck disable=SC2086
   err=$(farm $args 2>&1); status=$?
