@@ -1,105 +1,301 @@
-// Soundtrack over SDL2_mixer: one music stream decoded and played on the mixer's own
-// thread. No result is examined by the show, so every failure here only means silence.
-#include "platform/platform.h"
+// Soundtrack output on the PulseAudio server (or anything that speaks its protocol).
+// Why it is built this way (measured with the show rendering on both cores and two
+// other busy processes): a mixer that decoded on the audio thread with a 23 ms buffer
+// dropped out dozens of times a minute and fell behind the clock by every dropout, and a
+// larger buffer filled with silence before the music began only moved the start late.
+// So: the decoder runs ahead on a thread of its own (soundtrack_decoder), the output
+// buffer is long (400 ms) and is filled with the first samples of the music while the
+// stream is still corked, and audio_start uncorks it and returns once the server reports
+// that playback has begun; the clock origin is read right after, with the music's first
+// sample at the sink. The server thread only copies samples and asks for a higher
+// scheduling priority where the system allows it.
+// Every wait for the server is bounded: a server that does not answer in time (stopped,
+// hung) counts as absent and the show runs silent on the same clock; no call made while
+// stopping waits for the server at all.
+#include <pthread.h>
+#include <pulse/pulseaudio.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <initializer_list>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/sdl/soundtrack_decoder.h"
 
 namespace {
 
 constexpr int AUDIO_RATE = 44100;
 constexpr int AUDIO_CHANNELS = 2;
-// About 23 ms per mixer callback at 44100 Hz: short enough that the sound starts close
-// to the clock origin, long enough not to underrun on a busy machine.
-constexpr int AUDIO_CHUNK_FRAMES = 1024;
-constexpr int STREAM_SLOTS = 4;
+constexpr size_t FRAME_BYTES = 2 * AUDIO_CHANNELS;
+constexpr size_t BUFFER_FRAMES = AUDIO_RATE * 400 / 1000;  // what the server holds
+constexpr size_t REFILL_FRAMES = AUDIO_RATE * 50 / 1000;   // asked for at least this much
+constexpr size_t RESTART_FRAMES = AUDIO_RATE * 20 / 1000;  // playback resumes after an underrun
+// Decoded before playback starts, so that the decoder is well ahead from the first write.
+constexpr size_t DECODED_BEFORE_PLAY = AUDIO_RATE;
+// How long a server may take to answer before it counts as absent.
+constexpr int CONNECT_TIMEOUT_MS = 3000;
+constexpr int STREAM_TIMEOUT_MS = 2000;
+constexpr int DECODE_TIMEOUT_MS = 2000;
+constexpr uint32_t STREAM_HANDLE = 1;
 
 struct AudioState {
-  bool subsystem_up;                 // SDL audio subsystem initialised by us
-  bool device_open;                  // Mix_OpenAudio succeeded
-  bool output_started;               // audio_start has run
-  uint32_t pending_stream;           // played before output started; begins at audio_start
-  Mix_Music* streams[STREAM_SLOTS];  // handle h refers to streams[h - 1]
+  pa_threaded_mainloop* loop;
+  pa_context* context;
+  pa_stream* stream;
+  bool connected;                 // the context reached the ready state in time
+  bool stream_created;            // a decoder runs for handle STREAM_HANDLE
+  std::atomic<bool> music;        // the write callback takes samples from the decoder
+  std::atomic<bool> prefilled;    // the first full buffer has been written
+  std::atomic<bool> started;      // the server has begun to play the stream
+  std::atomic<bool> boosted;      // the server thread's priority has been raised (or tried)
 };
 
 AudioState g_audio{};
 
-Mix_Music* stream_of(uint32_t handle) {
-  if (handle == 0 || handle > STREAM_SLOTS) return nullptr;
-  return g_audio.streams[handle - 1];
+// Server callbacks wake the waiting thread; a sleeping waiter is also scheduled sooner
+// on a busy machine than one that polls.
+struct Wakeup {
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint64_t generation = 0;
+};
+Wakeup g_wakeup;
+
+void wake_waiter() {
+  std::lock_guard<std::mutex> lock(g_wakeup.mutex);
+  ++g_wakeup.generation;
+  g_wakeup.changed.notify_all();
 }
 
-void play_from_start(uint32_t handle) {
-  Mix_Music* music = stream_of(handle);
-  if (!music) return;
-  // Playing a stream always restarts it from its first sample.
-  Mix_PlayMusic(music, 0);
+using Clock = std::chrono::steady_clock;
+
+// Waits for a condition that server callbacks make true, without holding the loop's lock
+// while waiting; true when it held before the deadline.
+template <typename Condition>
+bool wait_for(Condition condition, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    uint64_t generation;
+    {
+      std::lock_guard<std::mutex> lock(g_wakeup.mutex);
+      generation = g_wakeup.generation;
+    }
+    pa_threaded_mainloop_lock(g_audio.loop);
+    const bool held = condition();
+    pa_threaded_mainloop_unlock(g_audio.loop);
+    if (held) return true;
+    if (Clock::now() >= deadline) return false;
+    std::unique_lock<std::mutex> lock(g_wakeup.mutex);
+    g_wakeup.changed.wait_until(lock, deadline, [generation] { return g_wakeup.generation != generation; });
+  }
+}
+
+// The server thread must not be late: realtime round-robin where the system grants it,
+// else the highest niceness it grants; otherwise it stays as it is (the long buffer
+// still covers the stalls of a busy machine).
+void raise_server_thread_priority() {
+  sched_param realtime{};
+  realtime.sched_priority = 10;
+  if (pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0) return;
+  const pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
+  for (int nice = -15; nice < 0; nice += 5)
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice) == 0) return;
+}
+
+void on_context_state(pa_context*, void*) { wake_waiter(); }
+
+// Runs on the server thread: fills what the server asks for, music first, silence after
+// the end of the file (or while the decoder is behind, which a second of lead prevents).
+void on_writable(pa_stream* stream, size_t bytes, void*) {
+  if (!g_audio.boosted.exchange(true)) raise_server_thread_priority();
+  while (bytes >= FRAME_BYTES) {
+    void* data = nullptr;
+    size_t size = bytes;
+    if (pa_stream_begin_write(stream, &data, &size) != 0 || data == nullptr) return;
+    size -= size % FRAME_BYTES;
+    if (size == 0) {
+      pa_stream_cancel_write(stream);
+      return;
+    }
+    int16_t* samples = static_cast<int16_t*>(data);
+    const size_t frames = size / FRAME_BYTES;
+    const size_t copied = g_audio.music.load() ? soundtrack_decoder_read(samples, frames) : 0;
+    for (size_t i = copied * AUDIO_CHANNELS; i < frames * AUDIO_CHANNELS; ++i) samples[i] = 0;
+    if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
+    bytes -= size;
+  }
+  if (!g_audio.prefilled.exchange(true)) wake_waiter();
+}
+
+void on_started(pa_stream*, void*) {
+  g_audio.started.store(true);
+  wake_waiter();
+}
+
+void on_stream_state(pa_stream*, void*) { wake_waiter(); }
+
+bool context_ready() {
+  return g_audio.context != nullptr && pa_context_get_state(g_audio.context) == PA_CONTEXT_READY;
+}
+
+// Disconnects the stream; sends the request and does not wait for an answer.
+void drop_stream() {
+  if (g_audio.stream == nullptr) return;
+  pa_stream_set_write_callback(g_audio.stream, nullptr, nullptr);
+  pa_stream_set_started_callback(g_audio.stream, nullptr, nullptr);
+  pa_stream_set_state_callback(g_audio.stream, nullptr, nullptr);
+  pa_stream_disconnect(g_audio.stream);
+  pa_stream_unref(g_audio.stream);
+  g_audio.stream = nullptr;
+}
+
+// Gives up on the server: nothing more is sent, the loop thread ends.
+void drop_server() {
+  if (g_audio.loop == nullptr) return;
+  pa_threaded_mainloop_lock(g_audio.loop);
+  drop_stream();
+  if (g_audio.context != nullptr) {
+    pa_context_set_state_callback(g_audio.context, nullptr, nullptr);
+    pa_context_disconnect(g_audio.context);
+    pa_context_unref(g_audio.context);
+    g_audio.context = nullptr;
+  }
+  pa_threaded_mainloop_unlock(g_audio.loop);
+  pa_threaded_mainloop_stop(g_audio.loop);
+  pa_threaded_mainloop_free(g_audio.loop);
+  g_audio.loop = nullptr;
+  g_audio.connected = false;
 }
 
 }  // namespace
 
 void audio_init() {
-  g_audio = AudioState{};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  g_audio.subsystem_up = true;
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(AUDIO_RATE, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_FRAMES) != 0)
+  audio_free();
+  g_audio.loop = pa_threaded_mainloop_new();
+  if (g_audio.loop == nullptr) return;
+  g_audio.context = pa_context_new(pa_threaded_mainloop_get_api(g_audio.loop), "Quenvarra");
+  if (g_audio.context == nullptr || pa_threaded_mainloop_start(g_audio.loop) != 0) {
+    drop_server();
     return;
-  g_audio.device_open = true;
+  }
+  pa_threaded_mainloop_lock(g_audio.loop);
+  pa_context_set_state_callback(g_audio.context, on_context_state, nullptr);
+  const bool connecting = pa_context_connect(g_audio.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) == 0;
+  pa_threaded_mainloop_unlock(g_audio.loop);
+  // No server, or one that does not answer in time: silence.
+  if (!connecting || !wait_for(
+                         [] {
+                           const pa_context_state_t state = pa_context_get_state(g_audio.context);
+                           return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+                         },
+                         CONNECT_TIMEOUT_MS) ||
+      !wait_for(context_ready, 0)) {
+    drop_server();
+    return;
+  }
+  g_audio.connected = true;
 }
 
 uint32_t audio_stream_create(const char* file_name) {
-  if (!g_audio.device_open || !file_name) return 0;
-  for (int slot = 0; slot < STREAM_SLOTS; ++slot) {
-    if (g_audio.streams[slot]) continue;
-    Mix_Music* music = Mix_LoadMUS(file_name);
-    if (!music) return 0;  // missing or undecodable file: the show stays silent
-    g_audio.streams[slot] = music;
-    return static_cast<uint32_t>(slot + 1);
-  }
-  return 0;
+  if (!g_audio.connected || g_audio.stream_created || file_name == nullptr) return 0;
+  if (!soundtrack_decoder_open(file_name)) return 0;  // missing or unplayable: silence
+  g_audio.stream_created = true;
+  return STREAM_HANDLE;
 }
 
 void audio_channel_play(uint32_t stream) {
-  if (!stream_of(stream)) return;
-  // Until output runs, a played stream waits so that its first sample goes out when
-  // audio_start is called, right before the show reads its clock origin.
-  if (!g_audio.output_started) {
-    g_audio.pending_stream = stream;
-    return;
+  if (stream != STREAM_HANDLE || !g_audio.stream_created || !g_audio.connected) return;
+  // From the start: a stream played before is opened again from its first sample.
+  if (g_audio.stream != nullptr) {
+    audio_channel_stop(stream);
+    pa_threaded_mainloop_lock(g_audio.loop);
+    drop_stream();
+    pa_threaded_mainloop_unlock(g_audio.loop);
   }
-  play_from_start(stream);
+  soundtrack_decoder_wait(DECODED_BEFORE_PLAY, DECODE_TIMEOUT_MS);
+
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, AUDIO_RATE, AUDIO_CHANNELS};
+  pa_buffer_attr buffer{};
+  buffer.maxlength = static_cast<uint32_t>(-1);
+  buffer.tlength = static_cast<uint32_t>(BUFFER_FRAMES * FRAME_BYTES);
+  buffer.prebuf = static_cast<uint32_t>(RESTART_FRAMES * FRAME_BYTES);
+  buffer.minreq = static_cast<uint32_t>(REFILL_FRAMES * FRAME_BYTES);
+  buffer.fragsize = static_cast<uint32_t>(-1);
+
+  pa_threaded_mainloop_lock(g_audio.loop);
+  g_audio.music.store(true);
+  g_audio.prefilled.store(false);
+  g_audio.started.store(false);
+  g_audio.stream = pa_stream_new(g_audio.context, "Pellimoor", &spec, nullptr);
+  bool connecting = false;
+  if (g_audio.stream != nullptr) {
+    pa_stream_set_state_callback(g_audio.stream, on_stream_state, nullptr);
+    pa_stream_set_write_callback(g_audio.stream, on_writable, nullptr);
+    pa_stream_set_started_callback(g_audio.stream, on_started, nullptr);
+    // Corked: the server takes the first buffer of music but plays nothing until
+    // audio_start.
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    connecting =
+        pa_stream_connect_playback(g_audio.stream, nullptr, &buffer, flags, nullptr, nullptr) == 0;
+  }
+  pa_threaded_mainloop_unlock(g_audio.loop);
+  const bool ready =
+      connecting && wait_for(
+                        [] {
+                          const pa_stream_state_t state = pa_stream_get_state(g_audio.stream);
+                          return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+                        },
+                        STREAM_TIMEOUT_MS) &&
+      wait_for([] { return pa_stream_get_state(g_audio.stream) == PA_STREAM_READY; }, 0) &&
+      wait_for([] { return g_audio.prefilled.load(); }, STREAM_TIMEOUT_MS);
+  if (!ready) drop_server();  // the server stopped answering: silence from here on
 }
 
 void audio_start() {
-  if (!g_audio.device_open || g_audio.output_started) return;
-  g_audio.output_started = true;
-  if (g_audio.pending_stream != 0) {
-    play_from_start(g_audio.pending_stream);
-    g_audio.pending_stream = 0;
-  }
+  if (g_audio.stream == nullptr) return;
+  pa_threaded_mainloop_lock(g_audio.loop);
+  pa_operation* uncork = pa_stream_cork(g_audio.stream, 0, nullptr, nullptr);
+  if (uncork != nullptr) pa_operation_unref(uncork);
+  pa_threaded_mainloop_unlock(g_audio.loop);
+  // Return once the first sample is playing, so that the clock origin read next matches it.
+  if (!wait_for([] { return g_audio.started.load(); }, STREAM_TIMEOUT_MS)) drop_server();
 }
 
 void audio_channel_stop(uint32_t stream) {
-  if (!stream_of(stream)) return;
-  if (g_audio.pending_stream == stream) g_audio.pending_stream = 0;
-  Mix_HaltMusic();
+  if (stream != STREAM_HANDLE || g_audio.stream == nullptr) return;
+  pa_threaded_mainloop_lock(g_audio.loop);
+  g_audio.music.store(false);
+  for (pa_operation* op : {pa_stream_cork(g_audio.stream, 1, nullptr, nullptr),
+                           pa_stream_flush(g_audio.stream, nullptr, nullptr)})
+    if (op != nullptr) pa_operation_unref(op);
+  pa_threaded_mainloop_unlock(g_audio.loop);
 }
 
 void audio_stream_free(uint32_t stream) {
-  Mix_Music* music = stream_of(stream);
-  if (!music) return;
-  if (g_audio.pending_stream == stream) g_audio.pending_stream = 0;
-  Mix_FreeMusic(music);  // halts it first if it is the one playing
-  g_audio.streams[stream - 1] = nullptr;
+  if (stream != STREAM_HANDLE || !g_audio.stream_created) return;
+  if (g_audio.loop != nullptr) {
+    pa_threaded_mainloop_lock(g_audio.loop);
+    g_audio.music.store(false);
+    drop_stream();
+    pa_threaded_mainloop_unlock(g_audio.loop);
+  }
+  soundtrack_decoder_close();
+  g_audio.stream_created = false;
 }
 
 void audio_free() {
-  for (uint32_t handle = 1; handle <= STREAM_SLOTS; ++handle) audio_stream_free(handle);
-  if (g_audio.device_open) Mix_CloseAudio();
-  if (g_audio.subsystem_up) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  g_audio = AudioState{};
+  if (g_audio.stream_created) audio_stream_free(STREAM_HANDLE);
+  drop_server();
+  g_audio.music.store(false);
+  g_audio.prefilled.store(false);
+  g_audio.started.store(false);
+  g_audio.boosted.store(false);
 }
