@@ -46,7 +46,9 @@ enum MessageIcon { MESSAGE_ICON_NONE, MESSAGE_ICON_WARNING };
 // the caption and text are also written to stderr.
 void message_box(const char* text, const char* caption, bool owned, MessageIcon icon);
 
-// Soundtrack: seven operations, no result examined by the show.
+// Soundtrack: seven operations, no result examined by the show. None of them waits more
+// than a few seconds for the audio server: one that does not answer counts as absent.
+// A soundtrack that is not a regular file counts as missing.
 void audio_init();  // default device, 44100 Hz
 uint32_t audio_stream_create(const char* file_name);
 void audio_channel_play(uint32_t stream);  // from the start
@@ -62,7 +64,9 @@ constexpr uint32_t MIDI_SHORT_DATA = 963;
 using MidiInputCallback = void (*)(uint32_t message, uint32_t packed_data);
 // Opens every MIDI input port present, at most max_ports; returns how many were opened.
 unsigned midi_open_all(unsigned max_ports, MidiInputCallback callback);
-// Closes every opened port; no callback runs afterwards.
+// Closes every opened port; no callback runs afterwards. Opening and closing each wait a
+// few seconds at most: ports of a MIDI service that does not answer in time are given
+// up on and may still deliver until the process ends.
 void midi_close_all();
 
 // Publishes one line of text on the clipboard so that it can still be pasted after the

@@ -261,12 +261,26 @@ void audio_channel_play(uint32_t stream) {
 
 void audio_start() {
   if (g_audio.stream == nullptr) return;
+  // The caller reads the clock origin as soon as this returns, and on a busy machine a
+  // woken thread can wait tens of milliseconds for a core: for this one wait the thread
+  // runs at realtime priority where the system grants it, then as before.
+  int policy = SCHED_OTHER;
+  sched_param before{};
+  const bool known = pthread_getschedparam(pthread_self(), &policy, &before) == 0;
+  sched_param realtime{};
+  realtime.sched_priority = 10;
+  const bool raised = known && policy == SCHED_OTHER &&
+                      pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0;
+
   pa_threaded_mainloop_lock(g_audio.loop);
   pa_operation* uncork = pa_stream_cork(g_audio.stream, 0, nullptr, nullptr);
   if (uncork != nullptr) pa_operation_unref(uncork);
   pa_threaded_mainloop_unlock(g_audio.loop);
   // Return once the first sample is playing, so that the clock origin read next matches it.
-  if (!wait_for([] { return g_audio.started.load(); }, STREAM_TIMEOUT_MS)) drop_server();
+  const bool started = wait_for([] { return g_audio.started.load(); }, STREAM_TIMEOUT_MS);
+
+  if (raised) pthread_setschedparam(pthread_self(), policy, &before);
+  if (!started) drop_server();
 }
 
 void audio_channel_stop(uint32_t stream) {

@@ -3,9 +3,11 @@
 // selection or the display goes away. Started by the show at exit (clipboard.cpp).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,9 +32,25 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 void close_inherited_files() {
   // Whatever the show left open without close-on-exec (sockets of its audio, MIDI or
-  // X connections) has no business here.
-  const long limit = sysconf(_SC_OPEN_MAX);
-  for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd) close(static_cast<int>(fd));
+  // X connections) has no business here. One call closes them all, however high the
+  // descriptor limit; a loop up to a limit of a billion would outlast the show's wait.
+  if (close_range(3, ~0u, 0) == 0) return;
+  // Kernels before 5.9: close what is actually open, as listed by the kernel.
+  DIR* open_files = opendir("/proc/self/fd");
+  if (open_files == nullptr) return;
+  const int listing = dirfd(open_files);
+  int to_close[256];
+  for (;;) {
+    int count = 0;
+    while (dirent* entry = readdir(open_files)) {
+      const int fd = std::atoi(entry->d_name);
+      if (fd > 2 && fd != listing && count < 256) to_close[count++] = fd;
+    }
+    if (count == 0) break;
+    for (int i = 0; i < count; ++i) close(to_close[i]);
+    rewinddir(open_files);
+  }
+  closedir(open_files);
 }
 
 // A server timestamp for the ownership request: the time of a property change we make.

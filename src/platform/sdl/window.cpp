@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/window_layout.h"
+#include "platform/sdl/window_messages.h"
 #include "render/gl_entry.h"
 
 WindowState g_window = {nullptr, nullptr, nullptr, 0, {'k', 'x', '_', '\0'}};
@@ -23,6 +24,9 @@ static bool window_open(WindowState& state, int width, int height, bool invisibl
   setenv("SDL_VIDEO_X11_WMCLASS", state.class_name, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started = true;
+  // The show's own window ends cleanly on a hang-up or when another program destroys it;
+  // the tools' offscreen windows keep their own signal handling.
+  if (!invisible_allowed) window_watch_ends();
 
   // With no display SDL quietly falls back to a driver that draws nowhere; a show nobody
   // can see is no show unless that driver was asked for by name.

@@ -1,6 +1,11 @@
 #include "platform/sdl/window_messages.h"
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -26,6 +31,35 @@ WindowMessageAction window_message_action(const SDL_Event& event) {
 // A posted quit request waits here, not in SDL's queue: SDL stops a drain at the events
 // that were queued when it began, and the request must be taken in the drain that posts it.
 static bool quit_posted = false;
+// Set by the hang-up handler and the X error handler, taken by the next drain.
+static volatile sig_atomic_t end_requested = 0;
+
+static void on_hang_up(int) { end_requested = 1; }
+
+// Runs inside an Xlib call on the main thread. A window or drawable that has gone is how
+// another program ends the show; anything else is reported in one line. Either way the
+// show ends after this frame, with its usual shutdown and export.
+static int on_x_error(Display* display, XErrorEvent* error) {
+  if (!end_requested && error->error_code != BadWindow && error->error_code != BadDrawable) {
+    char text[160];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    const char prefix[] = "X error, ending the show: ";
+    // write(2) directly: this may run at any point inside Xlib.
+    if (write(STDERR_FILENO, prefix, sizeof prefix - 1) < 0 ||
+        write(STDERR_FILENO, text, std::strlen(text)) < 0 || write(STDERR_FILENO, "\n", 1) < 0) {
+    }
+  }
+  end_requested = 1;
+  return 0;
+}
+
+void window_watch_ends() {
+  struct sigaction hang_up {};
+  hang_up.sa_handler = on_hang_up;
+  sigemptyset(&hang_up.sa_mask);
+  sigaction(SIGHUP, &hang_up, nullptr);
+  XSetErrorHandler(on_x_error);
+}
 
 void window_post_quit() { quit_posted = true; }
 
@@ -59,5 +93,6 @@ bool window_drain_messages() {
     quit_posted = false;
     quit = true;
   }
+  if (end_requested) quit = true;
   return quit;
 }

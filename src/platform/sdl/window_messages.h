@@ -15,3 +15,10 @@ WindowMessageAction window_message_action(const SDL_Event& event);
 // Handles one event as the show window's procedure does: posts the quit request on Esc
 // and on a close request, and keeps the viewport on the whole drawable.
 void window_proc(const SDL_Event& event);
+
+// Ends the show cleanly, through the next message drain, instead of the default ends of
+// the process: a hang-up (SIGHUP, the terminal that started the show was closed) and an
+// X protocol error (another program destroyed the show window; Xlib's default handler
+// would exit with status 1 and the knob export would be lost). Called once the video
+// has started; the X part only matters on an X11 display.
+void window_watch_ends();
