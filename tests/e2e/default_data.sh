@@ -74,9 +74,14 @@ for a in 27 45.3 90 140 170; do check_value "calm_$a" "$(fig "accent_$a")" "<" 2
 # The build as the camera closes in, and the blow-up, are louder than the calm before.
 check_value build_rise "$(awk -v a="$(fig rms_186.5_189.5)" -v b="$(fig rms_150_155)" 'BEGIN { print a - b }')" ">=" 4
 check_value blow_up_rise "$(awk -v a="$(fig rms_191_198)" -v b="$(fig rms_120_150)" 'BEGIN { print a - b }')" ">=" 4
-# The show's own decoder (SDL2_mixer) reads the whole piece and puts the beats on the
-# same samples: the start is not delayed by the encoder's padding.
-if "$build/tests/soundtrack_through_mixer" Pellimoor.mp3 mixer.f32 >mixer.txt 2>mixer.log; then
+# The music ends with the picture: near silence in the show's last second, nothing new
+# from 197.5 s on (no window of 50 ms louder than the one before), silence after 198 s.
+check_value ending_rms_197_198 "$(fig rms_197_198)" "<=" -30
+check_value ending_late_rise_db "$(fig late_rise_db)" "<=" 3
+check_value after_show_end_rms "$(fig rms_198_end)" "<" -60
+# The show's own decoder reads the whole piece and puts the beats on the same samples:
+# the start is not delayed by the encoder's padding.
+if "$build/tests/soundtrack_through_decoder" Pellimoor.mp3 mixer.f32 >mixer.txt 2>mixer.log; then
   "$measure" mixer.f32 --beats 6.5 1.3898540653 120 >mixer_figures.txt
   mix_fig() { awk -v k="$1" '$1 == k { print $2 }' mixer_figures.txt; }
   check_value mixer_duration "$(mix_fig duration)" ">=" 198
@@ -84,7 +89,7 @@ if "$build/tests/soundtrack_through_mixer" Pellimoor.mp3 mixer.f32 >mixer.txt 2>
   check_value mixer_beat_offset_max_ms "$(mix_fig beat_offset_max_ms)" "<=" 30
 else
   cat mixer.log >&2
-  fail "SDL2_mixer could not play Pellimoor.mp3"
+  fail "the show's decoder could not play Pellimoor.mp3"
 fi
 # Integrated loudness (EBU R 128) by ffmpeg's own meter.
 lufs=$(ffmpeg -hide_banner -nostats -i Pellimoor.mp3 -af ebur128 -f null - 2>&1 |

@@ -117,6 +117,17 @@ int main(int argc, char** argv) {
                                          {186.5, 189.5}, {191, 198}};
   for (const auto& s : kStretches)
     std::printf("rms_%g_%g %.2f\n", s[0], s[1], db(rms(mono, s[0], s[1])));
+  // The ending: how quiet the last second of the show is, what is left after its end,
+  // and the largest rise of loudness from one 50 ms window to the next from 197.5 s on
+  // (a note starting there rises by many decibels; a fading sound does not rise).
+  std::printf("rms_197_198 %.2f\n", db(rms(mono, 197.0, 198.0)));
+  std::printf("rms_198_end %.2f\n", db(rms(mono, 198.0, duration)));
+  double late_rise = -100.0;
+  for (double t = 197.55; t + 0.05 <= duration; t += 0.05) {
+    const double now = db(rms(mono, t, t + 0.05)), before = db(rms(mono, t - 0.05, t));
+    if (now > -70.0) late_rise = std::max(late_rise, now - before);
+  }
+  std::printf("late_rise_db %.2f\n", late_rise);
   // High band just after and just before each accent.
   std::vector<float> high = high_band(mono, 3000.0);
   // Besides the accents, a few calm moments as a control.

@@ -17,6 +17,10 @@ constexpr float kFinalOrbit = 190.0f;   // last change of pattern
 constexpr float kTitle = 190.8f;        // title strip swings in
 constexpr float kBlowUp = 191.0f;       // the swarm blows up
 constexpr float kShowEnd = 198.0f;      // the show stops drawing
+// The music ends with the picture: no note starts after kLastOnset, and everything has
+// faded out by kShowEnd (silence from there to the end of the file).
+constexpr float kLastOnset = 197.5f;
+constexpr float kFadeOutStart = 195.5f;
 
 constexpr int kTremorCount = 5;
 extern const float kTremorStart[kTremorCount];

@@ -7,12 +7,30 @@
 #include "mix_bus.h"
 #include "mp3_writer.h"
 #include "reverb.h"
+#include "show_cues.h"
 #include "soundtrack_score.h"
 
 namespace {
 constexpr double kTargetLoudness = -16.5;  // LUFS: full but not pushed
 constexpr float kPeakCeiling = 0.82f;      // -1.7 dBFS, room for the encoder's overshoot
 constexpr float kReverbLevel = 0.9f;
+// The last seconds fade to silence with the picture: whatever still rings (reverb
+// tails, the pads' release) is gone by the end of the show, and the rest is silence.
+void fade_out_at_show_end(std::vector<float>& left, std::vector<float>& right) {
+  const size_t from = static_cast<size_t>(cues::kFadeOutStart * 44100.0f);
+  const size_t to = static_cast<size_t>(cues::kShowEnd * 44100.0f);
+  for (size_t i = from; i < left.size(); ++i) {
+    float gain = 0.0f;
+    if (i < to) {
+      const float x = static_cast<float>(i - from) / static_cast<float>(to - from);
+      const float c = std::cos(0.5f * 3.14159265f * x);
+      gain = c * c;
+    }
+    left[i] *= gain;
+    right[i] *= gain;
+  }
+}
+
 }  // namespace
 
 std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures) {
@@ -37,6 +55,7 @@ std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures
     mix.left[i] += kReverbLevel * mix.send_left[i];
     mix.right[i] += kReverbLevel * mix.send_right[i];
   }
+  fade_out_at_show_end(mix.left, mix.right);
   // Normalise to the target loudness, then catch the peaks that stick out.
   double loudness = integrated_loudness(mix.left, mix.right);
   float gain = static_cast<float>(std::pow(10.0, (kTargetLoudness - loudness) / 20.0));

@@ -93,8 +93,8 @@ void plan_harmony() {
   add_span(170.0f, 180.0f, Gm9, 2000.0f, 3000.0f, 0.20f);
   add_span(180.0f, 185.0f, A7sus, 3000.0f, 4000.0f, 0.21f);
   add_span(185.0f, cues::kFinalOrbit, A7, 4000.0f, 5500.0f, 0.22f);
-  // The blow-up resolves to D major and rings out past the end of the show.
-  add_span(cues::kBlowUp, 198.0f, Dmaj9, 900.0f, 7000.0f, 0.26f);
+  // The blow-up resolves to D major and fades with the picture.
+  add_span(cues::kBlowUp, cues::kShowEnd - 1.5f, Dmaj9, 7000.0f, 900.0f, 0.26f);
 }
 
 const Chord& chord_at(float t) {
@@ -298,38 +298,40 @@ void play_build(MixBus& mix) {
                      8000.0f, 0x191u);
 }
 
+// The blow-up strikes at full strength and then thins out with the swarm as it flies
+// apart: the script's blow-up ramp (0 at 191 s, 7 at 198 s) sets how far it has gone.
 float blow_up_amplitude(float t) {
-  if (t > cues::kShowEnd) return std::max(0.0f, 1.0f - (t - cues::kShowEnd) / 2.4f);
-  float grow = cues::swell(t) / 7.0f;  // 0 at 191 s, 1 at 198 s
-  float entry = std::min(1.0f, (t - cues::kBlowUp) / 0.02f);
-  return entry * (0.25f + 0.75f * grow);
+  if (!(t > cues::kBlowUp)) return 0.0f;
+  const float gone = std::min(1.0f, cues::swell(t) / 7.0f);
+  const float entry = std::min(1.0f, (t - cues::kBlowUp) / 0.02f);
+  const float remaining = 1.0f - gone;
+  return entry * remaining * remaining;
 }
 
 void play_blow_up(MixBus& mix) {
+  // The title and the credits swing in just before the blow-up: a chime for them.
+  instruments::bell(mix, cues::kTitle, 86.0f, 0.1f, 0.3f, 2.0f, 0.6f);
   instruments::boom(mix, cues::kBlowUp, 0.7f, 26.0f, 1.6f);
   instruments::kick(mix, cues::kBlowUp, 1.0f);
   instruments::crash(mix, cues::kBlowUp, 0.26f, 1.5f, 0x191bu);
-  // The chord grows with the swarm: high voices and a low foundation, both following
-  // the script's blow-up ramp, with a wash of noise rising to the end of the show.
+  // The chord of the blow-up, high voices and a low foundation, both fading as the swarm
+  // disperses, with a breath of noise that falls away under them.
   const Chord& c = kChords[Dmaj9];
   float notes[6];
   for (int i = 0; i < c.count; ++i) notes[i] = c.notes[i] + 12.0f;
-  const float length = kSoundtrackSeconds - cues::kBlowUp - 0.6f;
+  const float length = cues::kShowEnd - cues::kBlowUp;
   instruments::shimmer(mix, cues::kBlowUp, length, notes, c.count, 0.8f, blow_up_amplitude, 0.6f);
   static const float kLow[] = {26.0f, 38.0f, 45.0f};
   instruments::shimmer(mix, cues::kBlowUp, length, kLow, 3, 0.6f, blow_up_amplitude, 0.2f);
-  instruments::riser(mix, cues::kBlowUp, cues::kShowEnd - cues::kBlowUp, 0.055f, 300.0f, 7000.0f,
-                     0x1981u);
-  // Chimes for the credits, then bells cascading upwards as the swarm flies apart.
-  instruments::bell(mix, 191.5f, 86.0f, 0.1f, 0.3f, 2.0f, 0.6f);
-  static const float kCascade[] = {74, 78, 81, 85, 86, 90, 93, 97, 98};
-  for (int i = 0; i < 9; ++i)
-    instruments::bell(mix, 192.5f + 0.6f * static_cast<float>(i), kCascade[i], 0.08f,
-                      (i % 2 ? 0.5f : -0.5f), 1.8f, 0.6f);
-  // The last hit as the picture stops, then everything rings out.
-  instruments::boom(mix, cues::kShowEnd, 0.5f, 26.0f, 0.9f);
-  instruments::crash(mix, cues::kShowEnd, 0.16f, 1.2f, 0x198u);
-  instruments::bell(mix, cues::kShowEnd, 74.0f, 0.12f, 0.0f, 1.2f, 0.7f);
+  // Bells cascading upwards as the swarm flies apart, each softer than the one before;
+  // the last one starts well before the end.
+  static const float kCascade[] = {74, 78, 81, 85, 86, 90, 93, 97};
+  for (int i = 0; i < 8; ++i) {
+    const float start = 192.0f + 0.6f * static_cast<float>(i);
+    if (start > cues::kLastOnset) break;
+    instruments::bell(mix, start, kCascade[i], 0.08f * (1.0f - 0.1f * static_cast<float>(i)),
+                      (i % 2 ? 0.5f : -0.5f), 1.6f, 0.6f);
+  }
 }
 
 }  // namespace
