@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  libsdl2-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxss-dev
+  libpulse-dev libmpg123-dev libjack-jackd2-dev libasound2-dev
   libgtest-dev libbenchmark-dev libpng-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
   libpng-dev libegl1 libegl-mesa0

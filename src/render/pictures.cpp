@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 GLuint PictureTextures[2];
 
@@ -23,7 +25,11 @@ constexpr size_t PICTURE_SCRATCH_BYTES = 1024 * 1024 * 4;
 unsigned char picture_scratch[PICTURE_SCRATCH_BYTES];
 
 // Loads one picture into the texture already bound; false when the file is missing.
+// Only a regular file counts: opening a FIFO would wait for a writer for good, a device
+// would never end, and a directory has no pixels.
 bool picture_load(const PictureFile& picture) {
+  std::error_code no_throw;
+  if (!std::filesystem::is_regular_file(picture.name, no_throw)) return false;
   std::FILE* file = std::fopen(picture.name, "rb");
   if (file == nullptr) return false;
   unsigned char header[PICTURE_HEADER_BYTES];

@@ -8,17 +8,11 @@
 # over time and the show cannot be fast-forwarded live; nothing else heavy should run
 # alongside (ctest runs the e2e tests one at a time).
 # LIVE_SOUND_SECONDS=N ends the show with Esc after N seconds instead (for trying by hand).
-set -uo pipefail
-: "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
+set -o pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-build=$QUENVARRA_BUILD_DIR
-WORK=$(mktemp -d /tmp/quenvarra-live-sound.XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "${LIVE_SOUND_KEEP:-}" ] && echo "kept $WORK" || rm -rf "$WORK"
-}
-trap cleanup EXIT
+: "${DISPLAY:?}" "${PULSE_SERVER:?}"
+build=$BUILD
+e2e_scratch live-sound
 seconds=${LIVE_SOUND_SECONDS:-}
 
 [ -f "$build/data/Pellimoor.mp3" ] || cmake --build "$build" --target data >/dev/null || exit 1
@@ -28,17 +22,17 @@ ffmpeg -v error -i "$WORK/Pellimoor.mp3" -f f32le -ac 2 -ar 44100 "$WORK/track.f
 # Two busy processes, as other programs on a desktop.
 for _ in 1 2; do
   bash -c 'while :; do :; done' &
-  PIDS+=($!)
+  e2e_track $!
 done
 
 "$build/tests/sink_recorder" "$WORK/recording.raw" >"$WORK/recorder.txt" &
 recorder=$!
-PIDS+=("$recorder")
+e2e_track "$recorder"
 sleep 0.5
 
 (cd "$WORK" && exec "$build/tests/show_reporting_origin") >"$WORK/origin.txt" 2>"$WORK/show.err" &
 show=$!
-PIDS+=("$show")
+e2e_track "$show"
 if [ -n "$seconds" ]; then
   window=$(wait_for_window 'Quenvarra!' 60)
   [ -n "$window" ] || { fail "no show window"; cat "$WORK/show.err"; exit 1; }
@@ -74,5 +68,4 @@ for p in "${points[@]}"; do [ "$(fig "offset_ms_$p")" != none ] || fail "soundtr
 [ "$(fig dropouts)" = 0 ] || fail "$(fig dropouts) dropouts ($(fig dropout_ms) ms in all)"
 [ -s "$WORK/show.err" ] && { echo "show stderr:"; cat "$WORK/show.err"; }
 
-[ "$E2E_FAILED" = 0 ] && echo "live_sound: all passed"
-exit "$E2E_FAILED"
+finish

@@ -10,22 +10,16 @@
 #   jack frozen early  the MIDI server is stopped before the show starts: likewise, no knobs
 # A frozen server is resumed after each case. Bounds: the window within 40 s of the start
 # (the servers' answers are waited for a few seconds at most), the exit within 20 s.
-set -uo pipefail
+set -o pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-: "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${JACK_DEFAULT_SERVER:?}" "${QUENVARRA_SERVICES_DIR:?}"
-SHOW=$QUENVARRA_BUILD_DIR/quenvarra
-SENDER=$QUENVARRA_BUILD_DIR/tests/midi_sender
-WORK=$(mktemp -d /tmp/quenvarra-ends.XXXXXX)
-PIDS=()
+: "${DISPLAY:?}" "${JACK_DEFAULT_SERVER:?}" "${QUENVARRA_SERVICES_DIR:?}"
+SHOW=$BUILD/quenvarra
+SENDER=$BUILD/tests/midi_sender
+e2e_scratch ends
 FROZEN=""
-cleanup() {
-  [ -n "$FROZEN" ] && kill -CONT "$FROZEN" 2>/dev/null
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp "$QUENVARRA_BUILD_DIR"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/ 2>/dev/null ||
-  { cmake --build "$QUENVARRA_BUILD_DIR" --target data >/dev/null && cp "$QUENVARRA_BUILD_DIR"/data/* "$WORK"/; }
+e2e_on_exit '[ -n "$FROZEN" ] && kill -CONT "$FROZEN" 2>/dev/null'
+[ -f "$BUILD/data/Pellimoor.mp3" ] || cmake --build "$BUILD" --target data >/dev/null || exit 1
+cp "$BUILD"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/
 
 pulse_pid=$(pgrep -u "$(id -u)" -f "pulseaudio.*$QUENVARRA_SERVICES_DIR" | head -1)
 [ -n "$pulse_pid" ] || pulse_pid=$(awk '{print $1}' "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null)
@@ -37,7 +31,7 @@ clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
 sender_in=$WORK/sender.in
 mkfifo "$sender_in"
 "$SENDER" "ends$$" <"$sender_in" >"$WORK/sender.log" 2>&1 &
-PIDS+=($!)
+e2e_track $!
 exec 7>"$sender_in"
 for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qx "ends$$:out" && break; sleep 0.1; done
 jack_lsp 2>/dev/null | grep -qx "ends$$:out" || { fail "the MIDI source did not start"; cat "$WORK/sender.log"; exit 1; }
@@ -71,7 +65,7 @@ for row in "${cases[@]}"; do
   started=$(date +%s)
   (cd "$WORK" && exec "$SHOW") >"$WORK/$name.out" 2>"$WORK/$name.err" &
   pid=$!
-  PIDS+=("$pid")
+  e2e_track "$pid"
   window=$(wait_for_window 'Quenvarra!' 40)
   if [ -z "$window" ]; then
     fail "$name: no window within 40 s"
@@ -98,5 +92,4 @@ for row in "${cases[@]}"; do
   sleep 1  # let a resumed server settle
 done
 
-[ "$E2E_FAILED" = 0 ] && echo "show_ends: all passed"
-exit "$E2E_FAILED"
+finish

@@ -38,6 +38,28 @@ TEST(ClockFollower, SingleStepTruncatesTowardZero) {
   }
 }
 
+// After a long stall (a suspended machine) 28 × (raw − total) no longer fits 32 bits: from
+// about 29 minutes on at rest, and at any distance once the follower has swung far. The
+// step is still the truncated quotient, and a step or total beyond the 32-bit range is held
+// at its end (under the sanitizers an overflow here fails the test).
+TEST(ClockFollower, LongStallsNeitherOverflowNorWrap) {
+  struct Case {
+    int32_t step, total, raw, expected_step, expected_total;
+  };
+  const Case cases[] = {
+      {0, 0, 80000000, 17500000, 17500000},     // 30 minutes at rest
+      {0, 0, 429496729, 93952409, 93952409},    // the largest position the clock gives
+      {0, -2000000000, 2000000000, 875000000, -1125000000},
+      {2000000000, -2000000000, 2000000000, INT32_MAX, 147483647},
+      {-2000000000, 2000000000, INT32_MIN, INT32_MIN, -147483648},
+  };
+  for (const Case& c : cases) {
+    g_clock = ClockState{c.total, c.step};
+    EXPECT_EQ(clock_follow(c.raw), c.expected_total) << c.step << " " << c.total << " " << c.raw;
+    EXPECT_EQ(g_clock.step, c.expected_step) << c.step << " " << c.total << " " << c.raw;
+  }
+}
+
 TEST(ClockFollower, SteadyFrameRateLocksOntoRawFromTheSixtiethFrame) {
   clock_reset();
   for (int frame = 1; frame <= 300; ++frame) {
