@@ -103,7 +103,7 @@ echo "clipboard: [$got]"
 # The helper gives way to the next owner and ends.
 helpers=""
 for proc in /proc/[0-9]*; do
-  [ "$(tr '\0' '|' <"$proc/cmdline" 2>/dev/null)" = "$HELPER|$expected|" ] && helpers+=" ${proc#/proc/}"
+  [ "$(tr '\0' '|' 2>/dev/null <"$proc/cmdline")" = "$HELPER|$expected|" ] && helpers+=" ${proc#/proc/}"
 done
 [ -n "$helpers" ] || fail "no clipboard helper serves the line"
 printf 'after the show' | xclip -i -selection clipboard >/dev/null 2>&1
@@ -156,5 +156,34 @@ stop_show
 got=$(clipboard)
 echo "clipboard without MIDI: [$got]"
 [ "$got" = "untouched" ] || fail "the clipboard changed without MIDI: [$got]"
+# Nothing on stderr (or stdout): a missing JACK server, sequencer or sound card is not an
+# error of the show, and the libraries' own reports of it stay quiet.
+[ ! -s "$WORK/run2/show.log" ] || fail "start-up without JACK wrote: $(cat "$WORK/run2/show.log")"
+
+# 4. A flood: twenty knobs moved about 9,000 times a second for 20 s, then each set to its
+# last value; the export holds exactly those last values, none lost, nothing else.
+D=d$$
+printf 'before the flood' | xclip -i -selection clipboard >/dev/null 2>&1
+start_sender "$D" 6 || exit 1
+start_show 4 || exit 1
+[ -n "$(show_port_of "$D")" ] || fail "the show did not open the flooding source"
+{
+  echo "flood 200000 20 20 14"
+  echo "wait 500"
+  for _ in 1 2 3; do awk 'BEGIN { for (k = 20; k < 40; ++k) printf "b0 %02x %02x\n", k, (k * 3) % 128 }'; done
+} >&6
+exec 6>&-
+# The sender reports the flood's rate; it ends once it has sent everything.
+for _ in $(seq 600); do grep -q '^flooded' "$WORK/$D.log" && break; sleep 0.1; done
+grep '^flooded' "$WORK/$D.log" | awk '{ printf "flood: %d messages in %.1f s, %.0f per second\n", $2, $4, $2 / $4 }'
+grep -q '^flooded' "$WORK/$D.log" || fail "the flood did not finish: $(cat "$WORK/$D.log")"
+sleep 3
+stop_show
+[ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC after the flood"
+expected=$(awk 'BEGIN { for (k = 20; k < 40; ++k) printf "%d:%.2f(%d) ", k, ((k * 3) % 128) / 128, (k * 3) % 128 }')
+got=$(clipboard; echo x)
+got=${got%x}
+echo "clipboard after the flood: [$got]"
+[ "$got" = "$expected" ] || fail "clipboard holds [$got] after the flood, expected [$expected]"
 
 finish

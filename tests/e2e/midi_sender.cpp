@@ -2,6 +2,10 @@
 // with one MIDI output port "out", prints "ready", then reads commands from stdin:
 //   <hex bytes>   send one message, e.g. "b0 02 2d"
 //   wait <ms>     pause
+//   flood <count> <first> <knobs> <per_ms>
+//                 sends <count> control changes as fast as a busy controller does: knob
+//                 first + i % knobs at value i % 128, <per_ms> messages every millisecond,
+//                 then prints "flooded <count> in <seconds>"
 // At the end of input it lets JACK deliver what is queued and exits.
 #include <rtmidi/RtMidi.h>
 
@@ -28,6 +32,23 @@ int main(int argc, char** argv) {
       std::istringstream words(line);
       std::string first;
       if (!(words >> first)) continue;
+      if (first == "flood") {
+        long count = 0, first_knob = 0, knobs = 1, per_ms = 1;
+        words >> count >> first_knob >> knobs >> per_ms;
+        const auto began = std::chrono::steady_clock::now();
+        std::vector<unsigned char> message(3);
+        for (long i = 0; i < count; ++i) {
+          message[0] = 0xb0;
+          message[1] = static_cast<unsigned char>(first_knob + i % knobs);
+          message[2] = static_cast<unsigned char>(i % 128);
+          out.sendMessage(&message);
+          if (i % per_ms == per_ms - 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        std::printf("flooded %ld in %.2f\n", count, took.count());
+        std::fflush(stdout);
+        continue;
+      }
       if (first == "wait") {
         int ms = 0;
         words >> ms;
