@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "gl_queries.h"
 #include "render/pictures.h"
+#include "tga_header.h"
 
 namespace {
 
@@ -29,24 +31,8 @@ std::vector<unsigned char> picture_pixels(int width, int height, int seed) {
 // pixel_bytes of the pixels, then the trailer.
 void write_picture(const char* name, const std::vector<unsigned char>& pixels, size_t pixel_bytes,
                    int stated_size, const std::string& trailer = "") {
-  unsigned char header[18] = {0,
-                              0,
-                              2,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              0,
-                              static_cast<unsigned char>(stated_size & 255),
-                              static_cast<unsigned char>(stated_size >> 8),
-                              static_cast<unsigned char>(stated_size & 255),
-                              static_cast<unsigned char>(stated_size >> 8),
-                              32,
-                              8};
+  uint8_t header[TGA_HEADER_BYTES];
+  tga_header(stated_size, stated_size, header);
   std::ofstream out(name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(header), sizeof header);
   out.write(reinterpret_cast<const char*>(pixels.data()),

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tga_header.h"
+
 namespace {
 
 struct Canvas {
@@ -26,14 +28,8 @@ bool inside_ellipse(int x, int y, int cx, int cy, int rx, int ry) {
 }
 
 bool write_tga(const std::string& path, const Canvas& canvas) {
-  uint8_t header[18] = {};
-  header[2] = 2;  // uncompressed true colour
-  header[12] = static_cast<uint8_t>(canvas.size & 255);
-  header[13] = static_cast<uint8_t>(canvas.size >> 8);
-  header[14] = header[12];
-  header[15] = header[13];
-  header[16] = 32;
-  header[17] = 8;  // 8 alpha bits, rows bottom to top
+  uint8_t header[TGA_HEADER_BYTES];
+  tga_header(canvas.size, canvas.size, header);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;

@@ -1,88 +1,93 @@
 #include "show_cues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace cues {
 
-const float kTremorStart[kTremorCount] = {10.0f, 21.5f, 32.6f, 77.2f, 111.5f};
-
-float beat_time(int n) { return kPulseStart + static_cast<float>(n) / kBeatRate; }
-
-int beat_count() {
-  int n = 0;
-  while (beat_time(n) < kPulseEnd) ++n;
-  return n;
-}
-
-float swell(float t) {
-  if (t > kPulseStart && t < kPulseEnd) {
-    float phase = (t - kPulseStart) * kBeatRate;
-    float f = phase - std::trunc(phase);
-    if (f < 0.2f) return 4.0f * std::sin(5.0f * f * 3.1415f) / (t + 5.0f);
-    return 0.0f;
-  }
-  if (t > kBlowUp) return t - kBlowUp;
-  return 0.0f;
-}
+float kBeatRate, kPulseStart, kPulseEnd, kSurfaceBlobs, kOrbit, kBlobsAgain, kCloseIn,
+    kFinalOrbit, kBlowUp;
+float kTremorStart[kTremorCount];
 
 namespace {
 
-struct Burst {
-  float start;
-  float rate;        // multiplies the time since the start
-  bool fourth_root;  // steep rise
-  float height;
-  float speed;  // of the oscillation, radians per second
-};
+// The timeline is read on a 1 ms grid; a moment found is the last grid time before the
+// change (the script's comparisons are strict, so that is the moment itself).
+constexpr int kStepsPerSecond = 1000;
+constexpr float kEnvelopeHalfWidth = 0.25f;
 
-const Burst kBursts[kTremorCount] = {
-    {10.0f, 0.17f, false, 0.5f, 25.0f}, {21.5f, 0.3f, true, 1.5f, 25.0f},
-    {32.6f, 0.25f, true, 0.75f, 25.0f}, {77.2f, 0.25f, true, 0.75f, 25.0f},
-    {111.5f, 0.85f, true, 2.75f, 8.0f},
-};
+int beats_found = 0;
+std::vector<float> tremor_peaks;  // the envelope table, one entry per grid step
 
-// Envelope of one burst, or a negative number outside its window.
-float burst_envelope(const Burst& b, float t) {
-  if (!(t > b.start)) return -1.0f;
-  float e = b.rate * (t - b.start);
-  if (b.fourth_root) e = std::sqrt(std::sqrt(e));
-  if (!(e < 1.0f)) return -1.0f;
-  float s = std::sin(3.1415f * e);
-  return b.fourth_root ? b.height * s * s : b.height * s;
-}
+float grid_time(int k) { return static_cast<float>(static_cast<double>(k) / kStepsPerSecond); }
 
 }  // namespace
 
-float tremor(float t) {
-  float value = 0.0f;
-  for (const Burst& b : kBursts) {
-    float env = burst_envelope(b, t);
-    if (env >= 0.0f) value = env * std::sin(b.speed * t);
+bool cues_find() {
+  const int steps = static_cast<int>(kShowEnd * kStepsPerSecond);
+  float surface_changes[4];
+  int surface_count = 0;
+  int tremor_count = 0;
+  float first_beat = -1.0f, last_beat = -1.0f;
+  int beats = 0;
+  kCloseIn = kBlowUp = -1.0f;
+  std::vector<float> tremor_size(steps + 1);
+  for (int k = 1; k <= steps; ++k) {
+    const float before = grid_time(k - 1), t = grid_time(k);
+    if (timeline_surface_mode(t) != timeline_surface_mode(before) && surface_count < 4)
+      surface_changes[surface_count++] = before;
+    const bool swelling = timeline_swell(t) > 0.0f, was_swelling = timeline_swell(before) > 0.0f;
+    if (swelling && !was_swelling) {
+      if (kBlowUp < 0.0f && beats > 0 && t > last_beat + 2.0f) {
+        kBlowUp = before;  // the swell that does not fall back: the blow-up ramp
+      } else if (kBlowUp < 0.0f) {
+        if (beats == 0) first_beat = before;
+        last_beat = before;
+        ++beats;
+      }
+    }
+    if (kCloseIn < 0.0f && timeline_camera_distance(t) != timeline_camera_distance(before))
+      kCloseIn = before;
+    tremor_size[k] = std::fabs(timeline_tremor(t));
+    // A burst begins where the tremor leaves a stretch of at least 50 ms at rest.
+    if (tremor_size[k] > 0.0f && tremor_count < kTremorCount) {
+      bool rested = k > 50;
+      for (int j = k - 50; rested && j < k; ++j) rested = tremor_size[j] == 0.0f;
+      if (rested) kTremorStart[tremor_count++] = before;
+    }
   }
-  return value;
+  if (surface_count != 4 || beats < 2 || tremor_count != kTremorCount || kCloseIn < 0.0f ||
+      kBlowUp < 0.0f)
+    return false;
+  kSurfaceBlobs = surface_changes[0];
+  kOrbit = surface_changes[1];
+  kBlobsAgain = surface_changes[2];
+  kFinalOrbit = surface_changes[3];
+  kPulseStart = first_beat;
+  kBeatRate = static_cast<float>(beats - 1) / (last_beat - first_beat);
+  kPulseEnd = last_beat + 1.0f / kBeatRate;
+  beats_found = beats;
+
+  const int half = static_cast<int>(kEnvelopeHalfWidth * kStepsPerSecond);
+  tremor_peaks.assign(steps + 1, 0.0f);
+  for (int k = 0; k <= steps; ++k) {
+    float peak = 0.0f;
+    for (int j = std::max(0, k - half); j <= std::min(steps, k + half); j += 5)
+      peak = std::max(peak, tremor_size[j]);
+    tremor_peaks[k] = tremor_size[k] > 0.0f ? std::max(peak, tremor_size[k]) : 0.0f;
+  }
+  return true;
 }
+
+float beat_time(int n) { return kPulseStart + static_cast<float>(n) / kBeatRate; }
+
+int beat_count() { return beats_found; }
 
 float tremor_envelope(float t) {
-  float value = 0.0f;
-  for (const Burst& b : kBursts) {
-    float env = burst_envelope(b, t);
-    if (env >= 0.0f) value = env;
-  }
-  return value;
-}
-
-float pulse(float t) {
-  if (!(t > 19.0f)) return 0.0f;
-  float u = t - 19.0f;
-  float value = 2.0f * std::sin(0.17f * u) * (1.0f - std::cos(0.75f * u));
-  if (t > kFinalOrbit) value /= (t - kFinalOrbit) * (t - kFinalOrbit) + 1.0f;
-  return value;
-}
-
-float camera_distance(float t) {
-  if (!(t > kCloseIn)) return 20.0f;
-  float d = t - kCloseIn;
-  return 17.0f / (d * d * 0.1f + 1.0f) + 3.0f;
+  const int k = static_cast<int>(t * kStepsPerSecond);
+  if (k < 0 || k >= static_cast<int>(tremor_peaks.size())) return 0.0f;
+  return tremor_peaks[k];
 }
 
 }  // namespace cues

@@ -36,7 +36,7 @@ void fade_out_at_show_end(std::vector<float>& left, std::vector<float>& right) {
 std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures) {
   // The two parts of the score render on two threads into buses of their own and are
   // then summed in a fixed order, so the result does not depend on the scheduling.
-  soundtrack_plan();
+  if (!soundtrack_plan()) return "the show's timeline lacks a moment the score follows";
   MixBus mix(frame_at(kSoundtrackSeconds));
   MixBus other(mix.frames);
   std::thread second([&other] { soundtrack_score(other, 1); });

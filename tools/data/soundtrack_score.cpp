@@ -336,7 +336,11 @@ void play_blow_up(MixBus& mix) {
 
 }  // namespace
 
-void soundtrack_plan() { plan_harmony(); }
+bool soundtrack_plan() {
+  if (!cues::cues_find()) return false;
+  plan_harmony();
+  return true;
+}
 
 void soundtrack_score(MixBus& mix, int part) {
   if (part == 0) {

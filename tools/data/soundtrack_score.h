@@ -8,8 +8,9 @@ constexpr float kSoundtrackSeconds = 201.0f;
 
 constexpr int kScoreParts = 2;
 
-// Lays out the harmony that both parts read; call it once before rendering any part.
-void soundtrack_plan();
+// Finds the show's cues and lays out the harmony that both parts read; call it once before
+// rendering any part. False when the show's script lacks a cue the score follows.
+bool soundtrack_plan();
 
 // Renders part 0 (pads, pulse, interlude bass) or part 1 (everything else). The parts only
 // read the plan, so they may render at the same time.

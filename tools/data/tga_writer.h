@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tga_header.h"
+
 // Straight (not premultiplied) RGBA pixels; row 0 is the bottom row, which the show maps
 // to texture coordinate t = 0.
 struct RgbaImage {
@@ -16,9 +18,6 @@ struct RgbaImage {
     return &rgba[(static_cast<size_t>(row_from_bottom) * width + x) * 4];
   }
 };
-
-// Byte 0..17 of the file for an image of this size.
-void tga_header(int width, int height, uint8_t header[18]);
 
 // Returns an empty string on success, else what went wrong.
 std::string tga_write(const std::string& path, const RgbaImage& image);

@@ -105,6 +105,7 @@ TEST(TgaWriter, UnwritableFolderIsReported) {
 
 // The cue curves the soundtrack follows give the script's values at its known points.
 TEST(ShowCues, CurvesMatchTheScript) {
+  ASSERT_TRUE(cues::cues_find());
   struct Case {
     float (*curve)(float);
     float t;
@@ -127,18 +128,38 @@ TEST(ShowCues, CurvesMatchTheScript) {
       {cues::camera_distance, 198.0f, 3.07f, 0.01f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve(c.t), c.expected, c.tolerance) << "t = " << c.t;
-  // The first tremor burst rises as a half sine: largest envelope near 12.94 s.
-  EXPECT_NEAR(cues::tremor_envelope(10.0f + 0.5f / 0.17f), 0.5f, 1e-4f);
+  // The first tremor burst rises as a half sine: largest envelope near 12.94 s (the
+  // envelope is read from the oscillation on a 5 ms grid, so within a few thousandths).
+  EXPECT_NEAR(cues::tremor_envelope(10.0f + 0.5f / 0.17f), 0.5f, 0.005f);
   EXPECT_EQ(cues::tremor_envelope(112.7f), 0.0f);
 }
 
 TEST(ShowCues, BeatsRunFromSixAndAHalfSecondsToTheEndOfTheSwell) {
+  ASSERT_TRUE(cues::cues_find());
   EXPECT_EQ(cues::beat_count(), 82);
   EXPECT_EQ(cues::beat_time(0), 6.5f);
   EXPECT_LT(cues::beat_time(81), 120.0f);
   EXPECT_GE(cues::beat_time(82), 120.0f);
   // Every beat starts a swell bump.
   for (int n = 0; n < 82; ++n) EXPECT_GT(cues::swell(cues::beat_time(n) + 0.05f), 0.0f) << n;
+}
+
+// The moments found in the timeline are the script's: sections, bursts, approach, blow-up.
+TEST(ShowCues, MomentsFoundInTheTimeline) {
+  ASSERT_TRUE(cues::cues_find());
+  struct Case {
+    const char* name;
+    float found, expected;
+  } cases[] = {
+      {"blobs", cues::kSurfaceBlobs, 61.0f}, {"orbit", cues::kOrbit, 80.0f},
+      {"blobs again", cues::kBlobsAgain, 111.0f}, {"final orbit", cues::kFinalOrbit, 190.0f},
+      {"close in", cues::kCloseIn, 150.0f}, {"blow-up", cues::kBlowUp, 191.0f},
+      {"first beat", cues::kPulseStart, 6.5f}, {"beat rate", cues::kBeatRate, 0.7195f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.found, c.expected, 1e-4f) << c.name;
+  const float bursts[] = {10.0f, 21.5f, 32.6f, 77.2f, 111.5f};
+  for (int i = 0; i < cues::kTremorCount; ++i)
+    EXPECT_NEAR(cues::kTremorStart[i], bursts[i], 1.001e-3f) << "burst " << i;
 }
 
 }  // namespace
