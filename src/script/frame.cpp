@@ -26,10 +26,9 @@ int32_t saturate_to_int32(int64_t value) {
 int32_t clock_follow(int32_t raw) {
   // Underdamped integer follower; C++ division truncates toward zero as required. The
   // sum is formed in 64 bits, so every result that fits 32 bits is exactly as before.
-  const int64_t step =
-      (100 * static_cast<int64_t>(g_clock.step) +
-       28 * (static_cast<int64_t>(raw) - static_cast<int64_t>(g_clock.total))) /
-      128;
+  const int64_t step = (100 * static_cast<int64_t>(g_clock.step) +
+                        28 * (static_cast<int64_t>(raw) - static_cast<int64_t>(g_clock.total))) /
+                       128;
   g_clock.step = saturate_to_int32(step);
   g_clock.total = saturate_to_int32(static_cast<int64_t>(g_clock.total) + g_clock.step);
   return g_clock.total;

@@ -10,7 +10,8 @@
 // 2 s of the soundtrack with the recording; "drift_ms" (last offset minus first); and the
 // dropouts: runs of digital silence of 1 ms or more in the recording between the sound's
 // first and last measured moments. Give times no more than about 10 s apart: each one is
-// looked for near the offset found at the time before ("dropouts", "dropout_ms", "longest_dropout_ms").
+// looked for near the offset found at the time before ("dropouts", "dropout_ms",
+// "longest_dropout_ms").
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         ++silent;
         continue;
       }
-      if (silent >= DROPOUT_SAMPLES) ++dropouts, total += silent, longest = std::max(longest, silent);
+      if (silent >= DROPOUT_SAMPLES)
+        ++dropouts, total += silent, longest = std::max(longest, silent);
       silent = 0;
     }
     if (silent >= DROPOUT_SAMPLES) ++dropouts, total += silent, longest = std::max(longest, silent);

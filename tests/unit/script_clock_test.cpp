@@ -47,8 +47,8 @@ TEST(ClockFollower, LongStallsNeitherOverflowNorWrap) {
     int32_t step, total, raw, expected_step, expected_total;
   };
   const Case cases[] = {
-      {0, 0, 80000000, 17500000, 17500000},     // 30 minutes at rest
-      {0, 0, 429496729, 93952409, 93952409},    // the largest position the clock gives
+      {0, 0, 80000000, 17500000, 17500000},   // 30 minutes at rest
+      {0, 0, 429496729, 93952409, 93952409},  // the largest position the clock gives
       {0, -2000000000, 2000000000, 875000000, -1125000000},
       {2000000000, -2000000000, 2000000000, INT32_MAX, 147483647},
       {-2000000000, 2000000000, INT32_MIN, INT32_MIN, -147483648},

@@ -6,8 +6,8 @@
 
 namespace cues {
 
-float kBeatRate, kPulseStart, kPulseEnd, kSurfaceBlobs, kOrbit, kBlobsAgain, kCloseIn,
-    kFinalOrbit, kBlowUp;
+float kBeatRate, kPulseStart, kPulseEnd, kSurfaceBlobs, kOrbit, kBlobsAgain, kCloseIn, kFinalOrbit,
+    kBlowUp;
 float kTremorStart[kTremorCount];
 
 namespace {

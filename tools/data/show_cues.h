@@ -19,9 +19,9 @@ constexpr float kLastOnset = 197.5f;
 constexpr float kFadeOutStart = 195.5f;
 
 // Found in the timeline by cues_find (seconds).
-extern float kBeatRate;     // beats per second of the swell
-extern float kPulseStart;   // first beat
-extern float kPulseEnd;     // where the next beat would come after the last one
+extern float kBeatRate;      // beats per second of the swell
+extern float kPulseStart;    // first beat
+extern float kPulseEnd;      // where the next beat would come after the last one
 extern float kSurfaceBlobs;  // sphere -> three blobs
 extern float kOrbit;         // blobs -> orbit pattern, no surface
 extern float kBlobsAgain;    // orbit -> blobs

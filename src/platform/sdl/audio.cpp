@@ -49,12 +49,12 @@ struct AudioState {
   pa_threaded_mainloop* loop;
   pa_context* context;
   pa_stream* stream;
-  bool connected;                 // the context reached the ready state in time
-  bool stream_created;            // a decoder runs for handle STREAM_HANDLE
-  std::atomic<bool> music;        // the write callback takes samples from the decoder
-  std::atomic<bool> prefilled;    // the first full buffer has been written
-  std::atomic<bool> started;      // the server has begun to play the stream
-  std::atomic<bool> boosted;      // the server thread's priority has been raised (or tried)
+  bool connected;               // the context reached the ready state in time
+  bool stream_created;          // a decoder runs for handle STREAM_HANDLE
+  std::atomic<bool> music;      // the write callback takes samples from the decoder
+  std::atomic<bool> prefilled;  // the first full buffer has been written
+  std::atomic<bool> started;    // the server has begun to play the stream
+  std::atomic<bool> boosted;    // the server thread's priority has been raised (or tried)
 };
 
 AudioState g_audio{};
@@ -93,7 +93,8 @@ bool wait_for(Condition condition, int timeout_ms) {
     if (held) return true;
     if (Clock::now() >= deadline) return false;
     std::unique_lock<std::mutex> lock(g_wakeup.mutex);
-    g_wakeup.changed.wait_until(lock, deadline, [generation] { return g_wakeup.generation != generation; });
+    g_wakeup.changed.wait_until(lock, deadline,
+                                [generation] { return g_wakeup.generation != generation; });
   }
 }
 
@@ -187,15 +188,17 @@ void audio_init() {
   }
   pa_threaded_mainloop_lock(g_audio.loop);
   pa_context_set_state_callback(g_audio.context, on_context_state, nullptr);
-  const bool connecting = pa_context_connect(g_audio.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) == 0;
+  const bool connecting =
+      pa_context_connect(g_audio.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) == 0;
   pa_threaded_mainloop_unlock(g_audio.loop);
   // No server, or one that does not answer in time: silence.
-  if (!connecting || !wait_for(
-                         [] {
-                           const pa_context_state_t state = pa_context_get_state(g_audio.context);
-                           return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-                         },
-                         CONNECT_TIMEOUT_MS) ||
+  if (!connecting ||
+      !wait_for(
+          [] {
+            const pa_context_state_t state = pa_context_get_state(g_audio.context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+          },
+          CONNECT_TIMEOUT_MS) ||
       !wait_for(context_ready, 0)) {
     drop_server();
     return;
@@ -248,12 +251,13 @@ void audio_channel_play(uint32_t stream) {
   }
   pa_threaded_mainloop_unlock(g_audio.loop);
   const bool ready =
-      connecting && wait_for(
-                        [] {
-                          const pa_stream_state_t state = pa_stream_get_state(g_audio.stream);
-                          return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-                        },
-                        STREAM_TIMEOUT_MS) &&
+      connecting &&
+      wait_for(
+          [] {
+            const pa_stream_state_t state = pa_stream_get_state(g_audio.stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+          },
+          STREAM_TIMEOUT_MS) &&
       wait_for([] { return pa_stream_get_state(g_audio.stream) == PA_STREAM_READY; }, 0) &&
       wait_for([] { return g_audio.prefilled.load(); }, STREAM_TIMEOUT_MS);
   if (!ready) drop_server();  // the server stopped answering: silence from here on

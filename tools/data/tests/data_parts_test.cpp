@@ -151,10 +151,10 @@ TEST(ShowCues, MomentsFoundInTheTimeline) {
     const char* name;
     float found, expected;
   } cases[] = {
-      {"blobs", cues::kSurfaceBlobs, 61.0f}, {"orbit", cues::kOrbit, 80.0f},
+      {"blobs", cues::kSurfaceBlobs, 61.0f},      {"orbit", cues::kOrbit, 80.0f},
       {"blobs again", cues::kBlobsAgain, 111.0f}, {"final orbit", cues::kFinalOrbit, 190.0f},
-      {"close in", cues::kCloseIn, 150.0f}, {"blow-up", cues::kBlowUp, 191.0f},
-      {"first beat", cues::kPulseStart, 6.5f}, {"beat rate", cues::kBeatRate, 0.7195f},
+      {"close in", cues::kCloseIn, 150.0f},       {"blow-up", cues::kBlowUp, 191.0f},
+      {"first beat", cues::kPulseStart, 6.5f},    {"beat rate", cues::kBeatRate, 0.7195f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.found, c.expected, 1e-4f) << c.name;
   const float bursts[] = {10.0f, 21.5f, 32.6f, 77.2f, 111.5f};
