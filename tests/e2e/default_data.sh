@@ -81,14 +81,14 @@ check_value ending_late_rise_db "$(fig late_rise_db)" "<=" 3
 check_value after_show_end_rms "$(fig rms_198_end)" "<" -60
 # The show's own decoder reads the whole piece and puts the beats on the same samples:
 # the start is not delayed by the encoder's padding.
-if "$build/tests/soundtrack_through_decoder" Pellimoor.mp3 mixer.f32 >mixer.txt 2>mixer.log; then
-  "$measure" mixer.f32 --beats 6.5 1.3898540653 120 >mixer_figures.txt
-  mix_fig() { awk -v k="$1" '$1 == k { print $2 }' mixer_figures.txt; }
-  check_value mixer_duration "$(mix_fig duration)" ">=" 198
-  check_value mixer_beats_aligned "$(mix_fig beats_aligned)" ">=" "$((beats * 9 / 10))"
-  check_value mixer_beat_offset_max_ms "$(mix_fig beat_offset_max_ms)" "<=" 30
+if "$build/tests/soundtrack_through_decoder" Pellimoor.mp3 decoded_by_show.f32 >decoded_by_show.txt 2>decoded_by_show.log; then
+  "$measure" decoded_by_show.f32 --beats 6.5 1.3898540653 120 >decoded_by_show_figures.txt
+  show_fig() { awk -v k="$1" '$1 == k { print $2 }' decoded_by_show_figures.txt; }
+  check_value show_decoder_duration "$(show_fig duration)" ">=" 198
+  check_value show_decoder_beats_aligned "$(show_fig beats_aligned)" ">=" "$((beats * 9 / 10))"
+  check_value show_decoder_beat_offset_max_ms "$(show_fig beat_offset_max_ms)" "<=" 30
 else
-  cat mixer.log >&2
+  cat decoded_by_show.log >&2
   fail "the show's decoder could not play Pellimoor.mp3"
 fi
 # Integrated loudness (EBU R 128) by ffmpeg's own meter.
