@@ -5,8 +5,8 @@
 // larger buffer filled with silence before the music began only moved the start late.
 // So: the decoder runs ahead on a thread of its own (soundtrack_decoder), the output
 // buffer is long (400 ms) and is filled with the first samples of the music while the
-// stream is still corked, and audio_start uncorks it and returns once the server reports
-// that playback has begun; the clock origin is read right after, with the music's first
+// stream is still corked, and audio_start uncorks it and returns once the server confirms
+// that the stream plays; the clock origin is read right after, with the music's first
 // sample at the sink. The server thread only copies samples and asks for a higher
 // scheduling priority where the system allows it.
 // Every wait for the server is bounded: a server that does not answer in time (stopped,
@@ -53,7 +53,7 @@ struct AudioState {
   bool stream_created;          // a decoder runs for handle STREAM_HANDLE
   std::atomic<bool> music;      // the write callback takes samples from the decoder
   std::atomic<bool> prefilled;  // the first full buffer has been written
-  std::atomic<bool> started;    // the server has begun to play the stream
+  std::atomic<bool> uncorked;   // the server has confirmed that the stream plays
   std::atomic<bool> boosted;    // the server thread's priority has been raised (or tried)
 };
 
@@ -135,8 +135,8 @@ void on_writable(pa_stream* stream, size_t bytes, void*) {
   if (!g_audio.prefilled.exchange(true)) wake_waiter();
 }
 
-void on_started(pa_stream*, void*) {
-  g_audio.started.store(true);
+void on_uncorked(pa_stream*, int success, void*) {
+  g_audio.uncorked.store(success != 0);
   wake_waiter();
 }
 
@@ -150,7 +150,6 @@ bool context_ready() {
 void drop_stream() {
   if (g_audio.stream == nullptr) return;
   pa_stream_set_write_callback(g_audio.stream, nullptr, nullptr);
-  pa_stream_set_started_callback(g_audio.stream, nullptr, nullptr);
   pa_stream_set_state_callback(g_audio.stream, nullptr, nullptr);
   pa_stream_disconnect(g_audio.stream);
   pa_stream_unref(g_audio.stream);
@@ -235,13 +234,12 @@ void audio_channel_play(uint32_t stream) {
   pa_threaded_mainloop_lock(g_audio.loop);
   g_audio.music.store(true);
   g_audio.prefilled.store(false);
-  g_audio.started.store(false);
+  g_audio.uncorked.store(false);
   g_audio.stream = pa_stream_new(g_audio.context, "Pellimoor", &spec, nullptr);
   bool connecting = false;
   if (g_audio.stream != nullptr) {
     pa_stream_set_state_callback(g_audio.stream, on_stream_state, nullptr);
     pa_stream_set_write_callback(g_audio.stream, on_writable, nullptr);
-    pa_stream_set_started_callback(g_audio.stream, on_started, nullptr);
     // Corked: the server takes the first buffer of music but plays nothing until
     // audio_start.
     const auto flags =
@@ -277,11 +275,15 @@ void audio_start() {
                       pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0;
 
   pa_threaded_mainloop_lock(g_audio.loop);
-  pa_operation* uncork = pa_stream_cork(g_audio.stream, 0, nullptr, nullptr);
+  g_audio.uncorked.store(false);
+  pa_operation* uncork = pa_stream_cork(g_audio.stream, 0, on_uncorked, nullptr);
   if (uncork != nullptr) pa_operation_unref(uncork);
   pa_threaded_mainloop_unlock(g_audio.loop);
-  // Return once the first sample is playing, so that the clock origin read next matches it.
-  const bool started = wait_for([] { return g_audio.started.load(); }, STREAM_TIMEOUT_MS);
+  // Return once the server has set the stream playing, so that the clock origin read next
+  // matches the first sample. Its confirmation leaves as soon as the stream runs (the
+  // sink takes the first samples within its own short period); the "started" report would
+  // come later, after the first samples have been taken and a further hop in the server.
+  const bool started = wait_for([] { return g_audio.uncorked.load(); }, STREAM_TIMEOUT_MS);
 
   if (raised) pthread_setschedparam(pthread_self(), policy, &before);
   if (!started) drop_server();
@@ -314,6 +316,6 @@ void audio_free() {
   drop_server();
   g_audio.music.store(false);
   g_audio.prefilled.store(false);
-  g_audio.started.store(false);
+  g_audio.uncorked.store(false);
   g_audio.boosted.store(false);
 }
