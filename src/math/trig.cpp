@@ -368,24 +368,42 @@ uint32_t float_bits(float f) {
 constexpr uint32_t TINY_BITS = 0x39800000u;      // 2^-12
 constexpr uint32_t INFINITY_BITS = 0x7F800000u;  // from here on: infinities and NaN
 
-// sin(x + quarter·π/2), correctly rounded, for 2^-12 <= |x| < infinity.
-float sine_shifted(float x, uint32_t abs_bits, uint32_t quarter) {
-  const uint32_t shift = quarter * 32u;
-  if (abs_bits < SHORT_REDUCTION_LIMIT_BITS) {
-    const double xd = x;
-    uint32_t k_bits;
-    const double k = round_to_integer(xd * INV_PI64, &k_bits);
-    const uint32_t n = (k_bits + shift) & 127u;
-    const double y = combine(n, sincos_r(reduce_short_fast(xd, k)));
-    if (!near_midpoint(y, SINE.bound[n])) return static_cast<float>(y);
-    const Reduced r = reduce_short_precise(xd, k, n);
-    return round_double_double(evaluate_precise(r.n, r.hi, r.lo));
-  }
+// The reduction of one argument: x = n·π/64 + r, r within 2^-69.9 + 2^-53·|r|, and
+// what the precise path needs to get r to 2^-100.
+struct Reduction {
+  uint32_t n;
+  double r;
+  bool is_long;
+  double x;   // short: the argument and its k
+  double k;
+  double lo;  // long: the low part of r
+};
+
+Reduction reduce_long_reduction(float x, uint32_t abs_bits) {
   const Reduced r = reduce_long_signed(x, abs_bits);
-  const uint32_t n = (r.n + shift) & 127u;
-  const double y = combine(n, sincos_r(r.hi));
+  return {r.n, r.hi, true, 0.0, 0.0, r.lo};
+}
+
+// For 2^-12 <= |x| < infinity. The short path is small and stays inline in the callers.
+inline Reduction reduce(float x, uint32_t abs_bits) {
+  if (abs_bits >= SHORT_REDUCTION_LIMIT_BITS) return reduce_long_reduction(x, abs_bits);
+  const double xd = x;
+  uint32_t k_bits;
+  const double k = round_to_integer(xd * INV_PI64, &k_bits);
+  return {k_bits & 127u, reduce_short_fast(xd, k), false, xd, k, 0.0};
+}
+
+// The correctly rounded float of sin(n·π/64 + r) by the precise path.
+float rounded_precisely(const Reduction& a, uint32_t n) {
+  const Reduced r = a.is_long ? Reduced{n, a.r, a.lo} : reduce_short_precise(a.x, a.k, n);
+  return round_double_double(evaluate_precise(r.n, r.hi, r.lo));
+}
+
+// The correctly rounded float of sin(x + quarter·π/2), given its fast value y.
+inline float rounded(const Reduction& a, uint32_t quarter, double y) {
+  const uint32_t n = (a.n + quarter * 32u) & 127u;
   if (!near_midpoint(y, SINE.bound[n])) return static_cast<float>(y);
-  return round_double_double(evaluate_precise(n, r.hi, r.lo));
+  return rounded_precisely(a, n);
 }
 
 }  // namespace
@@ -394,17 +412,32 @@ float trig_sin(float x) {
   const uint32_t abs_bits = float_bits(x) & 0x7FFFFFFFu;
   if (abs_bits < TINY_BITS) return x;
   if (abs_bits >= INFINITY_BITS) return x - x;
-  return sine_shifted(x, abs_bits, 0);
+  const Reduction a = reduce(x, abs_bits);
+  return rounded(a, 0, combine(a.n, sincos_r(a.r)));
 }
 
 float trig_cos(float x) {
   const uint32_t abs_bits = float_bits(x) & 0x7FFFFFFFu;
   if (abs_bits < TINY_BITS) return 1.0f;
   if (abs_bits >= INFINITY_BITS) return x - x;
-  return sine_shifted(x, abs_bits, 1);  // cos x = sin(x + π/2)
+  const Reduction a = reduce(x, abs_bits);  // cos x = sin(x + π/2)
+  return rounded(a, 1, combine((a.n + 32u) & 127u, sincos_r(a.r)));
 }
 
 void trig_sincos(float x, float* sine, float* cosine) {
-  *sine = trig_sin(x);
-  *cosine = trig_cos(x);
+  const uint32_t abs_bits = float_bits(x) & 0x7FFFFFFFu;
+  if (abs_bits < TINY_BITS) {
+    *sine = x;
+    *cosine = 1.0f;
+    return;
+  }
+  if (abs_bits >= INFINITY_BITS) {
+    *sine = x - x;
+    *cosine = x - x;
+    return;
+  }
+  const Reduction a = reduce(x, abs_bits);
+  const SinCosR p = sincos_r(a.r);
+  *sine = rounded(a, 0, combine(a.n, p));
+  *cosine = rounded(a, 1, combine((a.n + 32u) & 127u, p));
 }
