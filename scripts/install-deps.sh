@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxss-dev
   libpulse-dev libmpg123-dev libjack-jackd2-dev libasound2-dev
-  libgtest-dev libbenchmark-dev libpng-dev
+  libgtest-dev libbenchmark-dev libpng-dev libmpfr-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
   libpng-dev libegl1 libegl-mesa0
   xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base

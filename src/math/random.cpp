@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/trig.h"
 uint32_t rng_state = 0;
 uint32_t SeedTable[SEED_TABLE_SIZE];
 
@@ -22,7 +23,7 @@ const float* phase_terms_for(float phase) {
   if (!phase_terms.valid || !(phase_terms.phase == phase)) {
     for (int i = 0; i < 4; ++i) {
       const float angle = static_cast<float>(i) + phase / 8.0f;
-      phase_terms.terms[i] = 0.25f * std::sin(angle);
+      phase_terms.terms[i] = 0.25f * trig_sin(angle);
     }
     phase_terms.phase = phase;
     phase_terms.valid = true;

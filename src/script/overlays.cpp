@@ -1,7 +1,6 @@
 #include "script/overlays.h"
 
-#include <cmath>
-
+#include "math/trig.h"
 #include "script/timeline.h"
 
 namespace {
@@ -14,7 +13,9 @@ struct Swing {
 
 Swing swing_at(float a) {
   const float theta = 3.1415f * a;
-  return Swing{std::sin(theta), 0.05f * std::cos(theta)};
+  float sine, cosine;
+  trig_sincos(theta, &sine, &cosine);
+  return Swing{sine, 0.05f * cosine};
 }
 
 }  // namespace

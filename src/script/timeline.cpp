@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "math/trig.h"
 #include "script/show_clock.h"
 #include "swarm/patterns.h"
 #include "swarm/surfaces.h"
@@ -34,7 +35,7 @@ int timeline_target_mode(float time) {
 float timeline_pulse(float time) {
   if (!(time > 19.0f)) return 0.0f;
   const float u = time - 19.0f;
-  float pulse = 2.0f * std::sin(0.17f * u) * (1.0f - std::cos(0.75f * u));
+  float pulse = 2.0f * trig_sin(0.17f * u) * (1.0f - trig_cos(0.75f * u));
   if (time > 190.0f) {
     const float d = time - 190.0f;
     pulse = pulse / (d * d + 1.0f);
@@ -62,14 +63,14 @@ float timeline_fade_in(float time) {
   return f > 1.0f ? 1.0f : f;
 }
 
-float timeline_flicker(float time) { return 1.0f - 0.25f * std::fabs(std::sin(4.652f * time)); }
+float timeline_flicker(float time) { return 1.0f - 0.25f * std::fabs(trig_sin(4.652f * time)); }
 
 float timeline_swell(float time) {
   float swell = 0.0f;
   if (time > 6.5f && time < 120.0f) {
     const float phase = (time - 6.5f) * 0.7195f;
     const float f = phase - std::trunc(phase);
-    if (f < 0.2f) swell = 4.0f * std::sin(5.0f * f * 3.1415f) / (time + 5.0f);
+    if (f < 0.2f) swell = 4.0f * trig_sin(5.0f * f * 3.1415f) / (time + 5.0f);
   }
   if (time > 191.0f) swell = time - 191.0f;
   return swell;
@@ -82,8 +83,8 @@ float fourth_root(float x) { return std::sqrt(std::sqrt(x)); }
 
 // A steep-rise, slow-fall burst: amplitude × sin²(3.1415 e) × sin(speed × time).
 float burst(float e, float amplitude, float speed, float time) {
-  const float s = std::sin(3.1415f * e);
-  return amplitude * (s * s) * std::sin(speed * time);
+  const float s = trig_sin(3.1415f * e);
+  return amplitude * (s * s) * trig_sin(speed * time);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ float timeline_tremor(float time) {
   float tremor = 0.0f;
   if (time > 10.0f) {
     const float e = 0.17f * (time - 10.0f);
-    if (e < 1.0f) tremor = 0.5f * std::sin(3.1415f * e) * std::sin(25.0f * time);
+    if (e < 1.0f) tremor = 0.5f * trig_sin(3.1415f * e) * trig_sin(25.0f * time);
   }
   if (time > 21.5f) {
     const float e = fourth_root(0.3f * (time - 21.5f));

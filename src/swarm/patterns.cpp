@@ -1,9 +1,9 @@
 #include "swarm/patterns.h"
 
 #include <climits>
-#include <cmath>
 
 #include "math/random.h"
+#include "math/trig.h"
 
 float PulseLine[SWARM_SIZE];
 PatternState g_patterns = {SWARM_SIZE - 1, 0.0f, {}, false, {}};
@@ -44,9 +44,9 @@ void seek_points_update(float t) {
   for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
     const float* c = &all[12 * k];
     Vec3& s = g_patterns.seek_points[k];
-    s.x = 3.04f * std::sin(c[0] * t + c[1]) + 2.71f * std::sin(c[2] * t + c[3]);
-    s.y = 2.53f * std::sin(c[4] * t + c[5]) + 3.22f * std::sin(c[6] * t + c[7]);
-    s.z = 2.57f * std::sin(c[8] * t + c[9]) + 2.83f * std::sin(c[10] * t + c[11]);
+    s.x = 3.04f * trig_sin(c[0] * t + c[1]) + 2.71f * trig_sin(c[2] * t + c[3]);
+    s.y = 2.53f * trig_sin(c[4] * t + c[5]) + 3.22f * trig_sin(c[6] * t + c[7]);
+    s.z = 2.57f * trig_sin(c[8] * t + c[9]) + 2.83f * trig_sin(c[10] * t + c[11]);
   }
 }
 
@@ -87,7 +87,7 @@ void seek_targets() {
 void orbit_targets() {
   const float t = g_patterns.time;
   const float swing = 0.3f * t;
-  const float lift = std::sin(0.4f * t);
+  const float lift = trig_sin(0.4f * t);
   // A group of agents goes through the four candidates together, so the sine and cosine
   // evaluations of neighbouring agents overlap; each agent's arithmetic is unchanged.
   for (int base = 0; base < SWARM_SIZE; base += ORBIT_GROUP) {
@@ -99,15 +99,15 @@ void orbit_targets() {
     float distance[4][ORBIT_GROUP];
     float angle[ORBIT_GROUP];
     for (int a = 0; a < ORBIT_GROUP; ++a) {
-      angle[a] = 1.5f * std::sin(0.05f * p[a].z + swing);
+      angle[a] = 1.5f * trig_sin(0.05f * p[a].z + swing);
       sine[4][a] = 0.0f;
       cosine[4][a] = 1.0f;
     }
     for (int i = 0; i < 4; ++i) {
       for (int a = 0; a < ORBIT_GROUP; ++a) {
         if (i > 0) angle[a] += 1.5707963f;  // a quarter turn on from the previous candidate
-        const float sa = std::sin(angle[a]);
-        const float ca = std::cos(angle[a]);
+        float sa, ca;
+        trig_sincos(angle[a], &sa, &ca);
         const float dx = p[a].x - sa;
         const float dy = p[a].y - ca;
         sine[i][a] = sa;

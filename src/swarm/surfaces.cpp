@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math/random.h"
+#include "math/trig.h"
 
 BlobState g_blobs;
 
@@ -68,7 +69,7 @@ void blob_update(float dt) {
   const float* b = g_blobs.coefficients;
   for (int j = 0; j < 3 * BLOB_COUNT; ++j) {
     g_blobs.centres[j] =
-        BLOB_AMPLITUDE * std::sin(b[2 * j] * g_blobs.time + b[2 * j + 1] * BLOB_PHASE_FACTOR);
+        BLOB_AMPLITUDE * trig_sin(b[2 * j] * g_blobs.time + b[2 * j + 1] * BLOB_PHASE_FACTOR);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "cloud/branches.h"
 #include "cloud/tree.h"
 #include "math/random.h"
+#include "math/trig.h"
 #include "script/branch_colours.h"
 #include "swarm/patterns.h"
 #include "swarm/surfaces.h"
@@ -56,7 +57,7 @@ RunResult run_show_core() {
   for (int frame = 0; frame < 600; ++frame) {
     const float time = static_cast<float>(frame * 735) / 44100.0f;
     const Phase& phase = phases[frame / 150];
-    const float pulse = std::sin(time * 3.0f) * 1.5f;
+    const float pulse = trig_sin(time * 3.0f) * 1.5f;
     swarm_retarget(phase.pattern, dt, pulse);
     swarm_steer(phase.surface, dt, 1.0f);
     swarm_advance(dt);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "math/random.h"
+#include "math/trig.h"
 #include "swarm/patterns.h"
 #include "swarm/swarm.h"
 
@@ -212,16 +213,16 @@ TEST_F(PatternTest, OrbitMatchesTheAgentByAgentFormBitForBit) {
   swarm_retarget(1, 7.3f, 0.0f);
   const float t = g_patterns.time;
   const float swing = 0.3f * t;
-  const float lift = std::sin(0.4f * t);
+  const float lift = trig_sin(0.4f * t);
   for (int j = 0; j < SWARM_SIZE; ++j) {
     const Vec3& p = g_swarm.position[j];
-    float a = 1.5f * std::sin(0.05f * p.z + swing);
+    float a = 1.5f * trig_sin(0.05f * p.z + swing);
     float best = 1e20f, best_angle = 0.0f;
     int index = 0;
     for (int i = 0; i < 4; ++i) {
       if (i > 0) a += 1.5707963f;
-      const float dx = p.x - std::sin(a);
-      const float dy = p.y - std::cos(a);
+      const float dx = p.x - trig_sin(a);
+      const float dy = p.y - trig_cos(a);
       const float d = dx * dx + dy * dy;
       if (d < best) {
         best = d;
@@ -230,7 +231,7 @@ TEST_F(PatternTest, OrbitMatchesTheAgentByAgentFormBitForBit) {
       }
     }
     const float h = (index == 0 || index == 2) ? lift : -lift;
-    const Vec3 expected{2.7f * std::sin(best_angle), 2.7f * std::cos(best_angle),
+    const Vec3 expected{2.7f * trig_sin(best_angle), 2.7f * trig_cos(best_angle),
                         p.z + h - 0.1f * p.z};
     ASSERT_EQ(std::memcmp(&expected, &g_swarm.target[j], sizeof(Vec3)), 0) << "agent " << j;
   }

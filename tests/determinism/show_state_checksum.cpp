@@ -1,0 +1,124 @@
+// Runs the whole show's deterministic state without GL, 11880 frames on the steady 60 Hz
+// clock, and prints one checksum per frame and a total. The per-frame work is what
+// frame_render does short of the GL calls: clock, script values, swarm update, both cloud
+// rebuilds, the camera, every agent's and field cloud's instance matrix, and the picture
+// cards. Builds with different compilers and flags (and platforms) must print the same
+// lines; the first differing frame tells when they parted.
+//
+//   show_state_checksum [FRAMES]     (default: the whole show, 11880 frames)
+//
+// Portable C++ only: it links the show's core and nothing of a platform backend.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cloud/branches.h"
+#include "cloud/tree.h"
+#include "math/kernel.h"
+#include "script/branch_colours.h"
+#include "script/frame.h"
+#include "script/frame_source.h"
+#include "script/overlays.h"
+#include "script/scene.h"
+#include "script/show_clock.h"
+#include "script/show_script.h"
+#include "swarm/patterns.h"
+#include "swarm/surfaces.h"
+#include "swarm/swarm.h"
+
+namespace {
+
+// A 64-bit hash over the bytes of the state, 8 at a time. Only records of 4-byte values
+// without padding are hashed, so no unset byte takes part.
+struct StateHash {
+  uint64_t value = 0x9E3779B97F4A7C15ull;
+  void add(const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      mix(word);
+    }
+    if (i < size) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + i, size - i);
+      mix(word);
+    }
+  }
+  void mix(uint64_t word) {
+    value ^= word;
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 31;
+  }
+};
+
+// The clouds as the point buffers would receive them: leaf positions and colours.
+void add_cloud(StateHash& hash) {
+  hash.add(BranchSet, sizeof(BranchSet));
+  hash.add(g_cloud_positions, sizeof(g_cloud_positions));
+  hash.add(&g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
+}
+
+uint64_t frame_checksum(int frame) {
+  frame_advance(steady_raw_position(frame));
+  const ShowFrame& f = g_show_script.frame;
+  StateHash hash;
+  hash.add(&g_clock, sizeof(g_clock));
+  hash.add(&f, sizeof(f));
+  hash.add(&g_swarm, sizeof(g_swarm));
+  hash.add(g_blobs.centres, sizeof(g_blobs.centres));
+  hash.add(&g_blobs.time, sizeof(g_blobs.time));
+  hash.add(PulseLine, sizeof(PulseLine));
+  hash.add(&g_patterns.time, sizeof(g_patterns.time));
+  hash.add(&g_patterns.pulse_index, sizeof(g_patterns.pulse_index));
+  hash.add(g_patterns.seek_points, sizeof(g_patterns.seek_points));
+
+  branch_update(0.3f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  add_cloud(hash);
+  Mat4 camera;
+  scene_camera(f.time, f.camera_distance, camera);
+  hash.add(&camera, sizeof(camera));
+  const AgentLook look = agent_look(f);
+  Mat4 instance;
+  for (int i = 0; i < f.agent_count; ++i) {
+    agent_instance(i, f, look, camera, instance);
+    hash.add(&instance, sizeof(instance));
+  }
+
+  branch_update(0.01f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  add_cloud(hash);
+  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
+    field_instance(j, f.time, camera, instance);
+    hash.add(&instance, sizeof(instance));
+  }
+
+  OverlayCard cards[OVERLAY_MAX_CARDS];
+  const int card_count = overlay_cards(f.time, cards);
+  for (int c = 0; c < card_count; ++c) hash.add(&cards[c].quad, sizeof(cards[c].quad));
+  return hash.value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = STEADY_SHOW_FRAMES;
+  if (argc > 2 || (argc == 2 && (frames = std::atoi(argv[1])) <= 0)) {
+    std::fprintf(stderr, "usage: show_state_checksum [FRAMES]\n");
+    return 2;
+  }
+  show_state_fresh();
+  StateHash total;
+  for (int frame = 0; frame < frames; ++frame) {
+    const uint64_t sum = frame_checksum(frame);
+    total.mix(sum);
+    std::printf("%d %016llx\n", frame, static_cast<unsigned long long>(sum));
+  }
+  std::printf("total %016llx\n", static_cast<unsigned long long>(total.value));
+  return 0;
+}
