@@ -296,9 +296,11 @@ Reduced reduce_long_signed(float x, uint32_t abs_bits) {
 bool near_midpoint(double y, double bound) {
   const uint64_t u = double_bits(y);
   const double midpoint = double_from_bits((u & ~uint64_t{0x1FFFFFFF}) | 0x10000000u);
-  // The distance is taken by clearing the sign bit: a branch here would be mispredicted
-  // for every other argument.
-  const double distance = double_from_bits(double_bits(y - midpoint) & ~(uint64_t{1} << 63));
+  // The larger of the two differences is the distance; written so, it compiles to a
+  // max instruction, where a branch would be mispredicted for every other argument.
+  const double above = y - midpoint;
+  const double below = midpoint - y;
+  const double distance = above > below ? above : below;
   return distance <= bound;
 }
 
