@@ -342,7 +342,8 @@ DoubleDouble evaluate_precise(uint32_t n, double rh, double rl) {
   const DoubleDouble rr = dd_mul(r, r);
   const double sin_inner =
       0x1.a01a01a01a01ap-13 -
-      rr.hi * (0x1.71de3a556c734p-19 - rr.hi * (0x1.ae64567f544e4p-26 - rr.hi * 0x1.6124613a86d09p-33));
+      rr.hi *
+          (0x1.71de3a556c734p-19 - rr.hi * (0x1.ae64567f544e4p-26 - rr.hi * 0x1.6124613a86d09p-33));
   DoubleDouble sin_poly = dd_add(INV_120, dd_neg(dd_mul_d(rr, sin_inner)));
   sin_poly = dd_add(INV_6, dd_neg(dd_mul(rr, sin_poly)));
   sin_poly = dd_add(DoubleDouble{1.0, 0.0}, dd_neg(dd_mul(rr, sin_poly)));
@@ -376,7 +377,7 @@ struct Reduction {
   uint32_t n;
   double r;
   bool is_long;
-  double x;   // short: the argument and its k
+  double x;  // short: the argument and its k
   double k;
   double lo;  // long: the low part of r
 };

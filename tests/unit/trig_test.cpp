@@ -44,8 +44,8 @@ class Reference {
     const mpfr_exp_t emax = mpfr_get_emax();
     mpfr_set_emin(-148);
     mpfr_set_emax(128);
-    const int inexact = cosine ? mpfr_cos(result_, argument_, MPFR_RNDN)
-                               : mpfr_sin(result_, argument_, MPFR_RNDN);
+    const int inexact =
+        cosine ? mpfr_cos(result_, argument_, MPFR_RNDN) : mpfr_sin(result_, argument_, MPFR_RNDN);
     mpfr_subnormalize(result_, inexact, MPFR_RNDN);
     mpfr_set_emin(emin);
     mpfr_set_emax(emax);
@@ -85,16 +85,18 @@ TEST(Trig, SampledSweepOverEveryFloatRangeMatchesMpfr) {
 // Arguments whose exact values lie nearest to a midpoint between two floats (from the
 // exhaustive check), the edges of each code path, and the largest floats.
 TEST(Trig, HardAndEdgeArgumentsMatchMpfr) {
+  // clang-format off
   const float cases[] = {
-      0x1.33333p+13f,  0x1.e35bc6p+7f, 0x1.e7061ep-2f, 0x1.515766p+12f,  // sine nearest to midpoints
-      0x1.9eab2ep-4f,  0x1.0ca1d4p-5f, 0x1.250bfep-11f,                  //
-      0x1.20ffccp-7f,  0x1.8f219cp+5f, 0x1.a8872ap-11f, 0x1.1e377ap-11f,  // cosine nearest
-      0x1p-12f,        0x1.fffffep-13f, 0x1p-149f,      0x1p-126f,       // tiny
-      0x1.921fb6p+0f,  0x1.921fb4p+0f, 0x1.921fb6p+1f, 0x1.921fb6p+2f,   // near π/2, π, 2π
-      0x1.fffffep+15f, 0x1p+16f,       0x1.000002p+16f,                 // the two reductions meet
+      0x1.33333p+13f, 0x1.e35bc6p+7f, 0x1.e7061ep-2f, 0x1.515766p+12f,    // sine nearest to midpoints
+      0x1.9eab2ep-4f, 0x1.0ca1d4p-5f, 0x1.250bfep-11f,
+      0x1.20ffccp-7f, 0x1.8f219cp+5f, 0x1.a8872ap-11f, 0x1.1e377ap-11f,  // cosine nearest
+      0x1p-12f, 0x1.fffffep-13f, 0x1p-149f, 0x1p-126f,                    // tiny
+      0x1.921fb6p+0f, 0x1.921fb4p+0f, 0x1.921fb6p+1f, 0x1.921fb6p+2f,     // near π/2, π, 2π
+      0x1.fffffep+15f, 0x1p+16f, 0x1.000002p+16f,                         // the two reductions meet
       0x1.62e430p+15f, 16367173.0f * 0x1p72f, 0x1.fffffep+127f, 0x1p+127f,  // large
-      1.0f,            3.0625f,        25.0f * 217.0f,  4.652f * 198.0f,  // values the show uses
+      1.0f, 3.0625f, 25.0f * 217.0f, 4.652f * 198.0f,                     // values the show uses
   };
+  // clang-format on
   Reference ref;
   for (float c : cases) {
     for (float x : {c, -c}) {

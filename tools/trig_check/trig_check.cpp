@@ -127,7 +127,8 @@ struct Reference {
 };
 
 void check_one(Reference& ref, Tally& t, bool cosine, float x) {
-  const double libm_double = cosine ? std::cos(static_cast<double>(x)) : std::sin(static_cast<double>(x));
+  const double libm_double =
+      cosine ? std::cos(static_cast<double>(x)) : std::sin(static_cast<double>(x));
   float expected;
   if (midpoint_distance(libm_double) > std::fabs(libm_double) * 0x1p-40) {
     expected = static_cast<float>(libm_double);
@@ -195,8 +196,8 @@ void report(const char* name, const Tally& t) {
   for (float x : t.misrounded_examples) std::printf("  misrounded: %a\n", static_cast<double>(x));
   std::printf("  hardest arguments (distance of the exact value to a midpoint, float ulps):\n");
   for (const HardCase& c : t.hardest)
-    std::printf("    %a (%.9g): %.3g = 2^%.1f\n", static_cast<double>(c.x), static_cast<double>(c.x),
-                c.closeness, std::log2(c.closeness));
+    std::printf("    %a (%.9g): %.3g = 2^%.1f\n", static_cast<double>(c.x),
+                static_cast<double>(c.x), c.closeness, std::log2(c.closeness));
 }
 
 }  // namespace
@@ -219,7 +220,8 @@ int main(int argc, char** argv) {
   Job job;
   // Every float up to the limit, not the infinities and NaNs.
   job.end_bits = std::isinf(limit) ? 0x7F800000u : float_bits(limit) + 1;
-  std::printf("checking every float with |x| <= %g on %u threads\n", static_cast<double>(limit), threads);
+  std::printf("checking every float with |x| <= %g on %u threads\n", static_cast<double>(limit),
+              threads);
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();
