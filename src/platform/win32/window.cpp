@@ -1,0 +1,160 @@
+// The show window and its GL context through Win32 and WGL: a popup of class "kx_", a
+// temporary legacy context to reach wglCreateContextAttribsARB, then the 3.3 core
+// forward-compatible context that the show draws with.
+#include <windows.h>
+// (windows.h first: the GL headers need its calling-convention macros.)
+#include <GL/gl.h>
+#include <GL/wglext.h>
+
+#include "platform/platform.h"
+#include "platform/win32/window_win32.h"
+#include "render/gl_entry.h"
+
+WindowState g_window = {nullptr, nullptr, nullptr, 0, {'k', 'x', '_', '\0'}};
+Win32Window g_win32_window = {nullptr, false};
+
+namespace {
+
+constexpr int SHOW_CLIENT_WIDTH = 1200;
+constexpr int SHOW_CLIENT_HEIGHT = 675;
+constexpr DWORD SHOW_WINDOW_STYLE = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;  // 0x91000000
+constexpr DWORD SHOW_WINDOW_EX_STYLE = WS_EX_APPWINDOW;
+
+// Double-buffered 32-bit RGBA on the window; no depth or stencil: nothing tests depth.
+PIXELFORMATDESCRIPTOR pixel_format_request() {
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  request.iPixelType = PFD_TYPE_RGBA;
+  request.cColorBits = 32;
+  return request;
+}
+
+// 3.3, forward-compatible; no profile mask, so the core profile by default.
+const int CONTEXT_ATTRIBUTES[] = {
+    WGL_CONTEXT_MAJOR_VERSION_ARB,
+    3,
+    WGL_CONTEXT_MINOR_VERSION_ARB,
+    3,
+    WGL_CONTEXT_FLAGS_ARB,
+    WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB,
+    0,
+};
+
+// wglGetProcAddress answers some unknown names with small integers instead of null.
+void* wgl_entry(const char* name) {
+  const intptr_t address = reinterpret_cast<intptr_t>(wglGetProcAddress(name));
+  if (address >= -1 && address <= 3) return nullptr;
+  return reinterpret_cast<void*>(address);
+}
+
+// Origin along one axis of a window centred on the screen: halved with rounding towards
+// minus infinity, also for a screen smaller than the window.
+int centred_origin(int screen_size, int near_edge, int far_edge) {
+  const int span = screen_size + near_edge - far_edge;
+  return span >= 0 ? span / 2 : -((1 - span) / 2);
+}
+
+}  // namespace
+
+void* window_gl_proc_address(const char* name) {
+  if (void* address = wgl_entry(name)) return address;
+  // OpenGL 1.1 functions are not given by wglGetProcAddress: they are opengl32's exports.
+  HMODULE opengl = GetModuleHandleA("opengl32.dll");
+  return opengl ? reinterpret_cast<void*>(GetProcAddress(opengl, name)) : nullptr;
+}
+
+bool window_init(WindowState& state) {
+  if (state.instance == nullptr) state.instance = GetModuleHandleA(nullptr);
+  HINSTANCE instance = static_cast<HINSTANCE>(state.instance);
+
+  WNDCLASSA window_class{};
+  window_class.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = window_proc;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = state.class_name;
+  if (RegisterClassA(&window_class) == 0) return false;
+
+  state.display_restore = 1;
+  ShowCursor(FALSE);
+  // Beside the swallowed screen-saver and power-down requests (window_proc): the
+  // documented way to keep the display on while the show runs.
+  SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
+
+  RECT rect = {0, 0, SHOW_CLIENT_WIDTH, SHOW_CLIENT_HEIGHT};
+  AdjustWindowRect(&rect, SHOW_WINDOW_STYLE, FALSE);
+  const int x = centred_origin(GetSystemMetrics(SM_CXSCREEN), rect.left, rect.right);
+  const int y = centred_origin(GetSystemMetrics(SM_CYSCREEN), rect.top, rect.bottom);
+  HWND window = CreateWindowExA(SHOW_WINDOW_EX_STYLE, state.class_name, "Quenvarra!",
+                                SHOW_WINDOW_STYLE, x, y, rect.right - rect.left,
+                                rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return false;
+  state.window = window;
+
+  HDC device_context = GetDC(window);
+  if (device_context == nullptr) return false;
+  g_win32_window.device_context = device_context;
+
+  const PIXELFORMATDESCRIPTOR request = pixel_format_request();
+  const int format = ChoosePixelFormat(device_context, &request);
+  if (format == 0) return false;
+  if (!SetPixelFormat(device_context, format, &request)) return false;
+
+  // The legacy context exists only to fetch the entry points and create the real one.
+  HGLRC legacy = wglCreateContext(device_context);
+  if (legacy == nullptr) return false;
+  if (!wglMakeCurrent(device_context, legacy)) {
+    wglDeleteContext(legacy);
+    return false;
+  }
+  // Every entry is called unconditionally later, so a driver that lacks one fails here.
+  const bool complete = gl_entry_table_fill(gl, wgl_entry, "wglCreateContextAttribsARB");
+  HGLRC core = nullptr;
+  if (complete) {
+    const auto create_context =
+        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(gl.create_context_attribs);
+    core = create_context(device_context, nullptr, CONTEXT_ATTRIBUTES);
+  }
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(legacy);
+  if (core == nullptr) return false;
+  state.rendering_context = core;
+  // The entries fetched under the legacy context serve the core context unchanged.
+  return wglMakeCurrent(device_context, core) != FALSE;
+}
+
+bool window_init_offscreen(WindowState&, int, int) {
+  // Rendering where nobody looks (the capture tool, GL tests) has no Windows path yet.
+  return false;
+}
+
+void window_end(WindowState& state) {
+  if (state.rendering_context != nullptr) {
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(static_cast<HGLRC>(state.rendering_context));
+    state.rendering_context = nullptr;
+  }
+  HWND window = static_cast<HWND>(state.window);
+  if (g_win32_window.device_context != nullptr) {
+    ReleaseDC(window, g_win32_window.device_context);
+    g_win32_window.device_context = nullptr;
+  }
+  if (window != nullptr) {
+    // Our own destruction is no quit request: a WM_QUIT left in the queue would close the
+    // "window_init()!" box that follows before anyone could read it.
+    g_win32_window.releasing = true;
+    DestroyWindow(window);
+    g_win32_window.releasing = false;
+    state.window = nullptr;
+  }
+  UnregisterClassA(state.class_name, static_cast<HINSTANCE>(state.instance));
+  if (state.display_restore) {
+    ChangeDisplaySettingsA(nullptr, 0);
+    ShowCursor(TRUE);
+    SetThreadExecutionState(ES_CONTINUOUS);
+    state.display_restore = 0;
+  }
+}
+
+void window_swap(WindowState&) { SwapBuffers(g_win32_window.device_context); }

@@ -1,0 +1,12 @@
+#pragma once
+// What the Windows window code shares between its files.
+#include <windows.h>
+
+struct Win32Window {
+  HDC device_context;  // the window's own device context (the class has CS_OWNDC)
+  bool releasing;      // window_end is destroying the window: its WM_DESTROY is no quit request
+};
+extern Win32Window g_win32_window;
+
+// The window procedure of the class "kx_".
+LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
