@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The Windows show's soundtrack (ACM MP3 codec + waveOut, through Wine to the PulseAudio
+# null sink): a 440 Hz "Pellimoor.mp3" is heard at the right pitch while the show runs;
+# a missing file, a corrupt file and no audio server leave the show silent and running,
+# each ending with exit code 0 after Esc.
+set -uo pipefail
+source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
+: "${PULSE_SERVER:?}"
+work=$(mktemp -d /tmp/quenvarra-win-audio.XXXXXX)
+recorder=""
+trap '[ -n "$recorder" ] && kill "$recorder" 2>/dev/null; stop_started; rm -rf "$work"' EXIT
+
+sox -n -r 44100 -c 2 "$work/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
+lame --quiet "$work/tone.wav" "$work/tone.mp3" || exit 1
+head -c 40000 /dev/urandom >"$work/corrupt.mp3"
+
+start_recording() {
+  parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$1" &
+  recorder=$!
+  sleep 0.5
+}
+stop_recording() {
+  kill -INT "$recorder" 2>/dev/null
+  wait "$recorder" 2>/dev/null
+  recorder=""
+}
+
+# Runs the show in folder $1 (environment overrides in the rest) for $PLAY seconds
+# after its window appears, then presses Esc; sets SHOW_RC.
+run_show() {
+  local dir=$1
+  shift
+  start_windows_program "$dir" "$dir/stderr" "$@" wine "$SHOW_EXE"
+  local pid=$STARTED_PID
+  if ! wait_for_probe 60 window >/dev/null; then
+    fail "no show window in $dir"
+    SHOW_RC=none
+    return
+  fi
+  sleep "$PLAY"
+  kill -0 "$pid" 2>/dev/null || fail "the show in $dir ended before Esc"
+  end_with_escape "$(x_show_window)" "$pid" 30
+  SHOW_RC=$EXIT_STATUS
+}
+
+peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max=$3} /Minimum amplitude/ {min=-$3} END {print (max > min ? max : min)}'; }
+# Seconds from the first to the last loud sample.
+sounding() {
+  sox "$1" -t dat - | awk '$1 !~ /^;/ && ($2 > 0.02 || $2 < -0.02) { if (first == "") first = $1; last = $1 }
+    END { print (first == "" ? 0 : last - first) }'
+}
+# Pitch from the median distance between rising zero crossings: a dropped piece of sound
+# (Wine's mixer starved of CPU) adds a few long periods but does not move the median.
+pitch() {
+  sox "$1" -t dat - | awk '$1 !~ /^;/ { if (p < -0.02 && $2 >= 0) { if (t != "") print $1 - t; t = $1; p = 1 } if ($2 < -0.02) p = $2; else if ($2 > 0.02) p = $2 }' |
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else printf "%.1f\n", 1 / v[int((NR + 1) / 2)] }'
+}
+
+# 1. Heard, at 440 Hz.
+mkdir -p "$work/played" && cp "$work/tone.mp3" "$work/played/Pellimoor.mp3"
+start_recording "$work/played.wav"
+PLAY=4 run_show "$work/played"
+stop_recording
+[ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC with the soundtrack"
+level=$(peak "$work/played.wav") length=$(sounding "$work/played.wav") frequency=$(pitch "$work/played.wav")
+echo "played: peak $level, sounding $length s, pitch $frequency Hz"
+awk -v v="$level" 'BEGIN { exit !(v > 0.3) }' || fail "soundtrack not heard (peak $level)"
+awk -v v="$length" 'BEGIN { exit !(v > 3) }' || fail "soundtrack heard for $length s only"
+awk -v f="$frequency" 'BEGIN { exit !(f > 431 && f < 449) }' || fail "soundtrack at $frequency Hz, not 440"
+
+# 2. Silent but running: missing file, corrupt file, no audio server.
+mkdir -p "$work/missing" "$work/corrupt" "$work/noserver"
+cp "$work/corrupt.mp3" "$work/corrupt/Pellimoor.mp3"
+cp "$work/tone.mp3" "$work/noserver/Pellimoor.mp3"
+for case in missing corrupt noserver; do
+  overrides=()
+  [ "$case" = noserver ] && overrides=(PULSE_SERVER=unix:/nonexistent/pulse/native)
+  start_recording "$work/$case.wav"
+  PLAY=3 run_show "$work/$case" "${overrides[@]}"
+  stop_recording
+  [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC for $case"
+  level=$(peak "$work/$case.wav")
+  echo "$case: exit $SHOW_RC, peak $level"
+  awk -v v="$level" 'BEGIN { exit !(v < 0.01) }' || fail "$case: sound on the sink (peak $level)"
+done
+
+[ "$E2E_FAILED" = 0 ] && echo "audio output (Windows): ok"
+exit "$E2E_FAILED"
