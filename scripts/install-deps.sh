@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2 ffmpeg
   parallel rsync openssh-server openssh-client
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

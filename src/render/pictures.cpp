@@ -1,6 +1,8 @@
 #include "render/pictures.h"
 
 #include <GL/glu.h>
+// GL_BGRA and GL_CLAMP_TO_EDGE: not in a gl.h that stops at OpenGL 1.1 (mingw-w64).
+#include <GL/glext.h>
 
 #include <cstdio>
 #include <cstring>

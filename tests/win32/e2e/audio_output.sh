@@ -3,12 +3,12 @@
 # null sink): a 440 Hz "Pellimoor.mp3" is heard at the right pitch while the show runs;
 # a missing file, a corrupt file and no audio server leave the show silent and running,
 # each ending with exit code 0 after Esc.
-set -uo pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
 : "${PULSE_SERVER:?}"
-work=$(mktemp -d /tmp/quenvarra-win-audio.XXXXXX)
+e2e_scratch win-audio
+work=$WORK
 recorder=""
-trap '[ -n "$recorder" ] && kill "$recorder" 2>/dev/null; stop_started; rm -rf "$work"' EXIT
+e2e_on_exit '[ -n "$recorder" ] && kill -INT "$recorder" 2>/dev/null' 
 
 sox -n -r 44100 -c 2 "$work/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
 lame --quiet "$work/tone.wav" "$work/tone.mp3" || exit 1
@@ -84,5 +84,4 @@ for case in missing corrupt noserver; do
   awk -v v="$level" 'BEGIN { exit !(v < 0.01) }' || fail "$case: sound on the sink (peak $level)"
 done
 
-[ "$E2E_FAILED" = 0 ] && echo "audio output (Windows): ok"
-exit "$E2E_FAILED"
+finish

@@ -2,10 +2,9 @@
 # A shader that fails to compile in the Windows show: its log in a box captioned
 # "fPic shader error", owned by the show window and also on stderr; once dismissed the
 # show runs on until Esc, exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
-work=$(mktemp -d)
-trap 'stop_started; rm -rf "$work"' EXIT
+e2e_scratch win-broken-shader
+work=$WORK
 
 start_windows_program "$work" "$work/stderr" wine "$QUENVARRA_WIN_TESTS_DIR/show_with_broken_shader.exe"
 pid=$STARTED_PID
@@ -23,5 +22,4 @@ kill -0 "$pid" 2>/dev/null || fail "the show did not run after the box"
 end_with_escape "$(x_show_window)" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "broken shader (Windows): ok"
-exit "$E2E_FAILED"
+finish

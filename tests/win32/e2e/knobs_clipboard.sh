@@ -6,10 +6,9 @@
 # owns it). With no MIDI input device and nothing touched the clipboard is left alone.
 # The messages are handed to the callback by a thread of the test program, since Wine
 # offers no MIDI input device here.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
-work=$(mktemp -d)
-trap 'stop_started; rm -rf "$work"' EXIT
+e2e_scratch win-knobs
+work=$WORK
 
 # The watcher's lines so far, in $work/watchN without Windows line ends.
 watched() { tr -d '\r' <"$work/watch$1.crlf" >"$work/watch$1"; }
@@ -18,7 +17,7 @@ watched() { tr -d '\r' <"$work/watch$1.crlf" >"$work/watch$1"; }
 probe clipset 'before the show' >/dev/null || fail "could not set the clipboard"
 wine "$PROBE_EXE" clipwatch 60 >"$work/watch1.crlf" 2>/dev/null &
 watcher=$!
-STARTED_PIDS+=("$watcher")
+e2e_track "$watcher"
 for _ in $(seq 40); do watched 1; grep -q watching "$work/watch1" && break; sleep 0.25; done
 # knob 2 at 45, 12 at 64, 5 at 10 then 80 (the last wins), note-on 16 at 16 (a tie that
 # rounds up), a clock byte (knob 0 at 0), an index and a value of 128 or more (dropped),
@@ -42,7 +41,7 @@ kill "$watcher" 2>/dev/null
 probe clipset 'untouched' >/dev/null || fail "could not set the clipboard"
 wine "$PROBE_EXE" clipwatch 60 >"$work/watch2.crlf" 2>/dev/null &
 watcher=$!
-STARTED_PIDS+=("$watcher")
+e2e_track "$watcher"
 for _ in $(seq 40); do watched 2; grep -q watching "$work/watch2" && break; sleep 0.25; done
 start_windows_program "$work" "$work/stderr2" wine "$SHOW_EXE"
 pid=$STARTED_PID
@@ -56,5 +55,4 @@ grep -q '^clipboard' "$work/watch2" && fail "the clipboard changed: $(cat "$work
 [ "$(probe clipget)" = "clipboard [untouched]" ] || fail "clipboard: $(probe clipget)"
 kill "$watcher" 2>/dev/null
 
-[ "$E2E_FAILED" = 0 ] && echo "knobs and clipboard (Windows): ok"
-exit "$E2E_FAILED"
+finish

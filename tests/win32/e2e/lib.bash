@@ -1,7 +1,7 @@
 # Helpers for the e2e scripts of the Windows build, run under Wine with the display and
 # audio server of scripts/services.sh and the prefix of scripts/wine.sh (started by ./test).
-# Source this file; it expects QUENVARRA_BUILD_DIR (the Windows build), QUENVARRA_SOURCE_DIR
-# and QUENVARRA_WIN_TESTS_DIR.
+# Source this file (it brings tests/e2e/lib/e2e.bash and show_process.bash); it expects
+# QUENVARRA_BUILD_DIR (the Windows build), QUENVARRA_SOURCE_DIR and QUENVARRA_WIN_TESTS_DIR.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 source "$QUENVARRA_SOURCE_DIR/scripts/wine.sh"
 wine_env
@@ -34,13 +34,14 @@ wait_for_probe() {
 # Value of one field of win_probe's output ("class kx_" gives "kx_" for "class").
 field() { printf '%s\n' "$1" | sed -n "s/^$2 //p"; }
 
-# Starts a Windows program in a folder, stderr into a file; sets STARTED_PID.
+# Starts a Windows program in a folder, stderr into a file; sets STARTED_PID and stops the
+# program when the test ends.
 start_windows_program() {
   local dir=$1 stderr_file=$2
   shift 2
   (cd "$dir" && exec env "$@") >/dev/null 2>"$stderr_file" &
   STARTED_PID=$!
-  STARTED_PIDS+=("$STARTED_PID")
+  e2e_track "$STARTED_PID"
 }
 
 # The X window of the show (Wine names it after the Win32 title).
@@ -62,11 +63,4 @@ dismiss_box() {
     done
   done
   return 1
-}
-
-# Ends the programs this test started (by process id) when the test exits.
-STARTED_PIDS=()
-stop_started() {
-  local pid
-  for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
 }

@@ -2,10 +2,9 @@
 # The Windows show under Wine: its window is a visible, maximised popup of class "kx_"
 # titled "Quenvarra!", and Esc and a close request (as the task bar sends it) each end
 # the show with exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
-work=$(mktemp -d)
-trap 'stop_started; rm -rf "$work"' EXIT
+e2e_scratch win-window
+work=$WORK
 
 # Run 1: the window, then Esc pressed on the display.
 start_windows_program "$work" "$work/stderr1" wine "$SHOW_EXE"
@@ -40,5 +39,4 @@ probe close >/dev/null || fail "could not send the close request"
 wait_for_exit "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "after the close request: exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "window (Windows): ok"
-exit "$E2E_FAILED"
+finish

@@ -3,10 +3,9 @@
 # window and shows "window_init()!" captioned "error" with no owner, also on stderr; the
 # box stays until it is dismissed (the window's own destruction posts no quit request
 # that would close it), then the program ends with exit code 0.
-set -u
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
-work=$(mktemp -d)
-trap 'stop_started; rm -rf "$work"' EXIT
+e2e_scratch win-init-failure
+work=$WORK
 
 start_windows_program "$work" "$work/stderr" MESA_GL_VERSION_OVERRIDE=3.0 wine "$SHOW_EXE"
 pid=$STARTED_PID
@@ -22,5 +21,4 @@ dismiss_box error || fail "Return did not dismiss the box"
 wait_for_exit "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS, wanted 0"
 
-[ "$E2E_FAILED" = 0 ] && echo "window_init failure (Windows): ok"
-exit "$E2E_FAILED"
+finish
