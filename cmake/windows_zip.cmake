@@ -9,9 +9,10 @@ set(ZIP_DATA
   ${QUENVARRA_WINDOWS_DATA_DIR}/Pellimoor.mp3
   ${QUENVARRA_WINDOWS_DATA_DIR}/bunny.tga
   ${QUENVARRA_WINDOWS_DATA_DIR}/TEX.tga)
+string(REPLACE ";" "|" ZIP_DATA_LIST "${ZIP_DATA}")
 add_custom_command(
   OUTPUT ${ZIP_FILE}
-  COMMAND ${CMAKE_COMMAND} -DFILES="${ZIP_DATA}" -P ${CMAKE_SOURCE_DIR}/cmake/require_files.cmake
+  COMMAND ${CMAKE_COMMAND} -DFILES=${ZIP_DATA_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/require_files.cmake
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quenvarra> ${ZIP_DATA} ${ZIP_STAGE}
