@@ -1,6 +1,10 @@
 // One frame's work of the show script without GL: clock, timeline, swarm step, the two
-// cloud rebuilds and the 5000 instance matrices with their tints. Goal: median <= 0.5 ms.
+// cloud rebuilds, the 5000 instance matrices with their tints and the decision which
+// draws can be skipped. Each iteration restores the state just before the measured frame,
+// so every figure belongs to one show moment. Goal: median <= 0.5 ms.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "cloud/branches.h"
 #include "cloud/tree.h"
@@ -10,54 +14,72 @@
 #include "script/scene.h"
 #include "script/show_script.h"
 #include "script/timeline.h"
+#include "render/buffers_cull.h"
+#include "show_moments.h"
 
 namespace {
 
-// Everything frame_render does except the GL calls, at a moment with all 4000 agents.
-void BM_FrameWithoutGl(benchmark::State& state) {
-  show_state_fresh();
-  const int first = 7800;  // 130 s: blobs, point-seeking, full swarm, staggered colours
-  frames_advance_steady(0, first);
-  int frame = first;
+// Everything frame_render does except the GL calls.
+void frame_without_gl(int frame, float& sink) {
+  frame_advance(steady_raw_position(frame));
+  const ShowFrame& f = g_show_script.frame;
   Mat4 instance;
+
+  branch_update(0.3f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  const CloudBall agent_ball = cloud_ball_of(g_cloud_positions, CLOUD_POINTS);
+  Mat4 camera;
+  scene_camera(f.time, f.camera_distance, camera);
+  const AgentLook look = agent_look(f);
+  for (int i = 0; i < f.agent_count; ++i) {
+    agent_instance(i, f, look, camera, instance);
+    sink += instance.m[12];
+    sink += cloud_draw_adds_nothing(instance, agent_ball) ? 1.0f : 0.0f;
+  }
+  branch_update(0.01f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  const CloudBall field_ball = cloud_ball_of(g_cloud_positions, CLOUD_POINTS);
+  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
+    field_instance(j, f.time, camera, instance);
+    sink += instance.m[12];
+    sink += cloud_draw_adds_nothing(instance, field_ball) ? 1.0f : 0.0f;
+  }
+}
+
+void BM_FrameWithoutGl(benchmark::State& state) {
+  const ShowMoments& m = show_moments_named();
+  const size_t k = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s");
   float sink = 0.0f;
   for (auto _ : state) {
-    frame_advance(steady_raw_position(frame++));
-    const ShowFrame& f = g_show_script.frame;
-
-    branch_update(0.3f * f.time);
-    cloud_expand(BranchColours);
-    cloud_stage_positions();
-    Mat4 camera;
-    scene_camera(f.time, f.camera_distance, camera);
-    const AgentLook look = agent_look(f);
-    for (int i = 0; i < f.agent_count; ++i) {
-      agent_instance(i, f, look, camera, instance);
-      sink += instance.m[12];
-    }
-    branch_update(0.01f * f.time);
-    cloud_expand(BranchColours);
-    cloud_stage_positions();
-    for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
-      field_instance(j, f.time, camera, instance);
-      sink += instance.m[12];
-    }
+    state.PauseTiming();
+    show_snapshot_restore(*m.before[k]);
+    state.ResumeTiming();
+    frame_without_gl(m.frames[k], sink);
     benchmark::DoNotOptimize(sink);
   }
 }
 BENCHMARK(BM_FrameWithoutGl)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The parts on their own, to see where a frame's time goes.
+// The swarm step alone at the same moments.
 void BM_SwarmStepOnly(benchmark::State& state) {
-  show_state_fresh();
-  frames_advance_steady(0, 7800);
-  int frame = 7800;
-  for (auto _ : state) frame_advance(steady_raw_position(frame++));
+  const ShowMoments& m = show_moments_named();
+  const size_t k = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s");
+  for (auto _ : state) {
+    state.PauseTiming();
+    show_snapshot_restore(*m.before[k]);
+    state.ResumeTiming();
+    frame_advance(steady_raw_position(m.frames[k]));
+  }
 }
-BENCHMARK(BM_SwarmStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmStepOnly)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_CloudRebuild(benchmark::State& state) {
   float t = 10.0f;

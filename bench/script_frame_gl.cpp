@@ -1,9 +1,13 @@
 // The GL frame on the real display (run under Xvfb, e.g. source scripts/services.sh):
-// a full frame at a busy moment, the same frame's non-GL work for the driver's share,
-// and the cost of the per-draw uniform lookup by name against the upload itself.
+// full frames at fixed show moments, each restored from a snapshot for every iteration;
+// the sum over twenty moments spread over the show and over its last seconds; and the
+// cost of the per-draw uniform lookup by name against the upload itself. CPU times are
+// the whole process's (the driver draws on threads of its own).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+
+#include <string>
 
 #include "platform/platform.h"
 #include "render/buffers.h"
@@ -12,30 +16,77 @@
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "script/timeline.h"
+#include "shell/heap_keep.h"
+#include "show_moments.h"
 
 namespace {
 
 bool gl_ready() {
-  static const bool ready = window_init(g_window) && shaders_init() && buffers_init();
+  static const bool ready = [] {
+    heap_keep_for_frames();  // as the show does at start-up
+    return window_init(g_window) && shaders_init() && buffers_init();
+  }();
   return ready;
 }
 
-constexpr int kBusyFrame = 7800;  // 130 s: 4000 agents and 1000 field clouds
+// Draws the frame of moment k from its snapshot.
+void frame_at(const ShowMoments& m, size_t k) {
+  show_snapshot_restore(*m.before[k]);
+  frame_render(steady_raw_position(m.frames[k]));
+  glFinish();
+}
+
+void report_skips(benchmark::State& state) {
+  const double all = static_cast<double>(g_cloud_skip.drawn + g_cloud_skip.skipped);
+  state.counters["skipped_share"] = all > 0 ? g_cloud_skip.skipped / all : 0.0;
+}
 
 void BM_FullFrameGl(benchmark::State& state) {
   if (!gl_ready()) {
     state.SkipWithError("no GL window (is DISPLAY set?)");
     return;
   }
-  show_state_fresh();
-  frames_advance_steady(0, kBusyFrame);
-  int frame = kBusyFrame;
-  for (auto _ : state) {
-    frame_render(steady_raw_position(frame++));
-    glFinish();
-  }
+  const ShowMoments& m = show_moments_named();
+  const size_t k = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s");
+  cloud_skip_reset();
+  for (auto _ : state) frame_at(m, k);
+  report_skips(state);
 }
-BENCHMARK(BM_FullFrameGl)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_FullFrameGl)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// One iteration draws one frame at each moment of the set: the summed frame cost.
+void frames_summed(benchmark::State& state, const ShowMoments& m) {
+  if (!gl_ready()) {
+    state.SkipWithError("no GL window (is DISPLAY set?)");
+    return;
+  }
+  cloud_skip_reset();
+  for (auto _ : state)
+    for (size_t k = 0; k < m.frames.size(); ++k) frame_at(m, k);
+  report_skips(state);
+}
+void BM_TwentyMomentsSummed(benchmark::State& state) {
+  frames_summed(state, show_moments_every_ten_seconds());
+}
+BENCHMARK(BM_TwentyMomentsSummed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+void BM_LastSevenSecondsSummed(benchmark::State& state) {
+  frames_summed(state, show_moments_last_seconds());
+}
+BENCHMARK(BM_LastSevenSecondsSummed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same frame's GL calls without the rasterising: every uniform lookup and upload of
 // the 5000 draws, but no glDrawArrays.

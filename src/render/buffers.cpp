@@ -7,8 +7,11 @@
 #include "render/shaders.h"
 
 RenderBuffers g_buffers;
+CloudSkip g_cloud_skip = {true, 0, 0};
 
 void buffers_reset() { g_buffers = RenderBuffers{}; }
+
+void cloud_skip_reset() { g_cloud_skip = CloudSkip{true, 0, 0}; }
 
 bool buffers_init() {
   gl.glGenVertexArrays(1, &g_buffers.vertex_array);
@@ -55,4 +58,13 @@ void cloud_draw(const Mat4& instance) {
   const GLint location = gl.glGetUniformLocation(MainParticle, "t");
   gl.glUniformMatrix4fv(location, 1, GL_FALSE, instance.m);
   glDrawArrays(GL_POINTS, 0, CLOUD_POINTS);
+}
+
+void cloud_draw_unless_unseen(const Mat4& instance, const CloudBall& ball) {
+  if (g_cloud_skip.enabled && cloud_draw_adds_nothing(instance, ball)) {
+    ++g_cloud_skip.skipped;
+    return;
+  }
+  ++g_cloud_skip.drawn;
+  cloud_draw(instance);
 }

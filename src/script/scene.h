@@ -34,6 +34,7 @@ void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance)
 // InstanceMatrix of field cloud j.
 void field_instance(int j, float time, const Mat4& camera, Mat4& instance);
 
-// Draw steps; the current point cloud must be the one of that step.
+// Draw steps; the current point cloud must be the one of that step, uploaded by
+// cloud_upload (its staged positions give the ball that decides which draws are skipped).
 void scene_draw_agents(const ShowFrame& frame, const Mat4& camera);
 void scene_draw_field(float time, const Mat4& camera);

@@ -6,6 +6,7 @@
 #include "render/pictures.h"
 #include "render/shaders.h"
 #include "script/frame.h"
+#include "shell/heap_keep.h"
 #include "shell/sample_clock.h"
 #include "swarm/swarm.h"
 
@@ -37,6 +38,7 @@ static void show_loop() {
 }
 
 int show_main() {
+  heap_keep_for_frames();
   show_loop_reset();
   // No module instance on this platform; the field stays empty.
   g_window.instance = nullptr;

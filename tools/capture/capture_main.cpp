@@ -4,6 +4,7 @@
 
 #include "capture_options.h"
 #include "capture_run.h"
+#include "shell/heap_keep.h"
 
 int main(int argc, char** argv) {
   CaptureOptions options;
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     std::fputs(capture_usage().c_str(), stdout);
     return 0;
   }
+  heap_keep_for_frames();
   return capture_run(options);
 }

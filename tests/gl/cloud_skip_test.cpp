@@ -1,0 +1,238 @@
+// Skipped cloud draws: frames drawn with and without the skip are the same bytes over the
+// whole show, and at the edges of the bound a skipped draw would really have lit nothing.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "render/buffers.h"
+#include "render/buffers_cull.h"
+#include "render/gl_entry.h"
+#include "render/pictures.h"
+#include "render/shaders.h"
+#include "script/frame.h"
+#include "script/frame_source.h"
+#include "script/show_clock.h"
+#include "script_picture_fixtures.h"
+
+namespace {
+
+std::vector<uint8_t> read_back() {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::vector<uint8_t> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+size_t lit_bytes(const std::vector<uint8_t>& bytes) {
+  size_t n = 0;
+  for (uint8_t b : bytes) n += b != 0;
+  return n;
+}
+
+class CloudSkip : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    shaders_reset();
+    ASSERT_TRUE(shaders_init());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    buffers_reset();
+    ASSERT_TRUE(buffers_init());
+    // The picture overlays draw over the particles in their windows: load the test's own
+    // picture files so those frames are compared with the pictures in them.
+    pictures_reset();
+    char dir_template[] = "/tmp/quenvarra-skip-pictures.XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    ASSERT_TRUE(write_picture_fixtures(dir));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    pictures_init();
+    ASSERT_EQ(chdir(previous), 0);
+    std::remove((dir + "/bunny.tga").c_str());
+    std::remove((dir + "/TEX.tga").c_str());
+    rmdir(dir.c_str());
+    ASSERT_NE(PictureTextures[PICTURE_BUNNY], 0u);
+    ASSERT_NE(PictureTextures[PICTURE_TEX], 0u);
+  }
+  void TearDown() override { cloud_skip_reset(); }
+};
+
+// The compared frames of the steady 60 Hz clock: every 2 s, every half second through
+// both picture windows (113 to 117 s, 190.8 to 195 s) and the last seconds, and the very
+// last frame the show draws.
+std::vector<int> compared_frames() {
+  std::vector<int> frames;
+  auto add = [&frames](int f) {
+    if (frames.empty() || frames.back() < f) frames.push_back(f);
+  };
+  const auto frame_at = [](double seconds) {
+    return static_cast<int>(std::lround(seconds * SHOW_SAMPLE_RATE / STEADY_FRAME_SAMPLES));
+  };
+  const int last = STEADY_SHOW_FRAMES + 1;  // the first frame past the end is still drawn
+  std::vector<int> wanted;
+  for (int f = 0; f < last; f += 120) wanted.push_back(f);
+  for (int f = frame_at(113.0); f <= frame_at(117.0); f += 30) wanted.push_back(f);
+  for (int f = frame_at(190.8); f < last; f += 30) wanted.push_back(f);
+  wanted.push_back(last);
+  std::sort(wanted.begin(), wanted.end());
+  for (int f : wanted) add(f);
+  return frames;
+}
+
+struct ShowPass {
+  std::vector<uint64_t> hashes;
+  size_t lit_frames = 0;
+  uint64_t drawn = 0;
+  uint64_t skipped = 0;
+};
+
+ShowPass draw_show(const std::vector<int>& frames, bool skip) {
+  ShowPass pass;
+  cloud_skip_reset();
+  g_cloud_skip.enabled = skip;
+  show_state_fresh();
+  int done = 0;
+  for (int f : frames) {
+    frames_advance_steady(done, f);
+    frame_render(steady_raw_position(f));
+    done = f + 1;
+    const std::vector<uint8_t> pixels = read_back();
+    pass.hashes.push_back(fnv1a(pixels));
+    pass.lit_frames += lit_bytes(pixels) > 0;
+  }
+  pass.drawn = g_cloud_skip.drawn;
+  pass.skipped = g_cloud_skip.skipped;
+  return pass;
+}
+
+TEST_F(CloudSkip, WholeShowFramesAreTheSameBytesWithAndWithoutTheSkip) {
+  const std::vector<int> frames = compared_frames();
+  const ShowPass with_skip = draw_show(frames, true);
+  const ShowPass without = draw_show(frames, false);
+
+  ASSERT_EQ(with_skip.hashes.size(), frames.size());
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_EQ(with_skip.hashes[i], without.hashes[i])
+        << "frame " << frames[i] << " (" << frames[i] / 60.0 << " s) differs";
+  // The comparison means something: most frames show particles, draws were skipped, and
+  // with the skip off every draw was made.
+  EXPECT_GT(with_skip.lit_frames, frames.size() * 9 / 10);
+  EXPECT_GT(with_skip.skipped, 0u);
+  EXPECT_EQ(without.skipped, 0u);
+  EXPECT_EQ(with_skip.drawn + with_skip.skipped, without.drawn);
+  const double share =
+      static_cast<double>(with_skip.skipped) / (with_skip.drawn + with_skip.skipped);
+  RecordProperty("frames_compared", static_cast<int>(frames.size()));
+  RecordProperty("skipped_per_mille", static_cast<int>(std::lround(1000.0 * share)));
+  std::printf("%zu frames compared; %.1f %% of %llu draws skipped\n", frames.size(), 100.0 * share,
+              static_cast<unsigned long long>(without.drawn));
+}
+
+// A small bright test cloud: 1024 points on a sphere of radius 0.05, alpha 0 (never thinned
+// out), red 0 with a red-less tint and time 0 so every point glints at full brightness.
+constexpr double kTestCloudRadius = 0.05;
+
+std::vector<Vec3> test_cloud_points() {
+  std::vector<Vec3> points(CLOUD_POINTS);
+  for (int i = 0; i < CLOUD_POINTS; ++i) {
+    const double z = 1.0 - (2.0 * i + 1.0) / CLOUD_POINTS;
+    const double r = std::sqrt(1.0 - z * z);
+    const double angle = 2.399963229728653 * i;  // the golden angle
+    points[i] = Vec3{static_cast<float>(kTestCloudRadius * r * std::cos(angle)),
+                     static_cast<float>(kTestCloudRadius * r * std::sin(angle)),
+                     static_cast<float>(kTestCloudRadius * z)};
+  }
+  return points;
+}
+
+void upload_test_cloud(const std::vector<Vec3>& points) {
+  const std::vector<Vec4> colours(CLOUD_POINTS, Vec4{0.0f, 1.0f, 1.0f, 0.0f});
+  gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.position);
+  gl.glBufferSubData(GL_ARRAY_BUFFER, 0, CLOUD_POINTS * sizeof(Vec3), points.data());
+  gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.colour);
+  gl.glBufferSubData(GL_ARRAY_BUFFER, 0, CLOUD_POINTS * sizeof(Vec4), colours.data());
+}
+
+TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
+  const std::vector<Vec3> points = test_cloud_points();
+  upload_test_cloud(points);
+  const CloudBall ball = cloud_ball_of(points.data(), CLOUD_POINTS);
+  // The frame set-up of the show, at time 0.
+  gl.glUseProgram(MainParticle);
+  const GLfloat time_zero[16] = {};
+  gl.glUniformMatrix4fv(gl.glGetUniformLocation(MainParticle, "r"), 1, GL_FALSE, time_zero);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+  // Each sweep moves the unscaled cloud along one camera axis across one limit of the
+  // bound, in small steps; the side sweeps sit at depth 0.1, where sprites are at their
+  // size cap.
+  struct Sweep {
+    const char* name;
+    int axis;     // 0 x, 1 y, 2 z
+    double sign;  // which side of the axis
+    double from, to;
+  };
+  const Sweep sweeps[] = {
+      {"right", 0, 1.0, 0.13, 0.20}, {"left", 0, -1.0, 0.13, 0.20},
+      {"top", 1, 1.0, 0.13, 0.22},   {"bottom", 1, -1.0, 0.13, 0.22},
+      {"near", 2, 1.0, 0.02, -0.08}, {"far from focus", 2, 1.0, 12.5, 15.0},
+  };
+  constexpr int kSteps = 40;
+  for (const Sweep& sweep : sweeps) {
+    const bool side = sweep.axis < 2;
+    int skipped = 0, lit = 0, lit_beyond = 0;
+    for (int step = 0; step <= kSteps; ++step) {
+      const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / kSteps);
+      double at[3] = {0.0, 0.0, side ? 0.1 : 0.0};
+      at[sweep.axis] = v;
+      const Mat4 instance = {{1, 0, 0, static_cast<float>(at[0]), 0, 1, 0,
+                              static_cast<float>(at[1]), 0, 0, 1, static_cast<float>(at[2]), 0, 1,
+                              1, 1}};
+      glClear(GL_COLOR_BUFFER_BIT);
+      cloud_draw(instance);
+      const size_t bytes = lit_bytes(read_back());
+      const bool skip = cloud_draw_adds_nothing(instance, ball);
+      EXPECT_FALSE(skip && bytes > 0)
+          << sweep.name << " at " << v << ": skipped, but lit " << bytes << " bytes";
+      skipped += skip;
+      lit += bytes > 0;
+      // Every point's own clip position already beyond the side plane (|x| or |y| > w):
+      // only the sprites' size can still bring light in.
+      bool all_beyond = side;
+      for (const Vec3& p : points) {
+        const double f[3] = {p.x + at[0], p.y + at[1], p.z + at[2]};
+        all_beyond = all_beyond && sweep.sign * f[sweep.axis] > f[2] + 0.0001;
+      }
+      lit_beyond += bytes > 0 && all_beyond;
+    }
+    // The sweep crosses the limit: some positions lit, some skipped.
+    EXPECT_GT(lit, 0) << sweep.name;
+    EXPECT_GT(skipped, 0) << sweep.name;
+    // At the four sides a bound without the sprites' reach would have skipped draws that
+    // light pixels.
+    if (side) EXPECT_GT(lit_beyond, 0) << sweep.name;
+  }
+}
+
+}  // namespace
