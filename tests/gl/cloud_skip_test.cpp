@@ -231,7 +231,9 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
     EXPECT_GT(skipped, 0) << sweep.name;
     // At the four sides a bound without the sprites' reach would have skipped draws that
     // light pixels.
-    if (side) EXPECT_GT(lit_beyond, 0) << sweep.name;
+    if (side) {
+      EXPECT_GT(lit_beyond, 0) << sweep.name;
+    }
   }
 }
 
