@@ -15,7 +15,7 @@ constexpr double kSpriteReachX = 1.112;  // 1 + 0.56 × 0.2
 constexpr double kSpriteReachY = 1.2;    // 1 + 0.2
 constexpr double kDepthOffset = 0.0001;  // w = f.z + 0.0001
 constexpr double kDarkDepth = 14.5;      // beyond 0.5 + 13.19, with room to spare
-constexpr ClipCondition kConditions[] = {
+constexpr ClipCondition kConditions[6] = {
     {{0.0, 0.0, -2.0}, -kDepthOffset},
     {{1.0, 0.0, -kSpriteReachX}, -kSpriteReachX* kDepthOffset},
     {{-1.0, 0.0, -kSpriteReachX}, -kSpriteReachX* kDepthOffset},
@@ -55,31 +55,43 @@ CloudBall cloud_ball_of(const Vec3* points, int count) {
 
 bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
   const float* m = instance.m;
-  // The ball's centre through rows 0 to 2, and each row's magnitude over the ball.
+  // The ball's centre through rows 0 to 2.
   double centre[3];
-  double magnitude[3];
   for (int row = 0; row < 3; ++row) {
     const float* r = &m[4 * row];
     centre[row] = r[0] * ball.centre[0] + r[1] * ball.centre[1] + r[2] * ball.centre[2] + r[3];
-    magnitude[row] = std::fabs(r[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
-                     std::fabs(r[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
-                     std::fabs(r[2]) * (std::fabs(ball.centre[2]) + ball.radius) + std::fabs(r[3]);
   }
-  for (const ClipCondition& c : kConditions) {
-    double value = c.offset;
+  // A condition that fails at the centre fails for the whole ball. Most draws fail all of
+  // them, which these few branch-free lines find out; NaN compares false and is drawn.
+  double values[6];
+  double largest = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    const ClipCondition& c = kConditions[i];
+    values[i] = c.offset + c.coefficient[0] * centre[0] + c.coefficient[1] * centre[1] +
+                c.coefficient[2] * centre[2];
+    largest = values[i] > largest ? values[i] : largest;
+  }
+  if (!(largest > 0.0)) return false;
+  for (int i = 0; i < 6; ++i) {
+    const ClipCondition& c = kConditions[i];
+    const double value = values[i];
+    if (!(value > 0.0)) continue;
     double gradient[3] = {0.0, 0.0, 0.0};
     double scale = std::fabs(c.offset) + 1.0;
     for (int row = 0; row < 3; ++row) {
       const double a = c.coefficient[row];
       if (a == 0.0) continue;
-      value += a * centre[row];
-      for (int k = 0; k < 3; ++k) gradient[k] += a * m[4 * row + k];
-      scale += std::fabs(a) * magnitude[row];
+      const float* r = &m[4 * row];
+      for (int k = 0; k < 3; ++k) gradient[k] += a * r[k];
+      // The row's magnitude over the ball, for the rounding margin.
+      scale += std::fabs(a) *
+               (std::fabs(r[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
+                std::fabs(r[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
+                std::fabs(r[2]) * (std::fabs(ball.centre[2]) + ball.radius) + std::fabs(r[3]));
     }
     const double reach =
         ball.radius * std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] +
                                 gradient[2] * gradient[2]);
-    // Written so that a NaN anywhere keeps the draw.
     if (value - reach > kRoundingMargin * scale) return true;
   }
   return false;
