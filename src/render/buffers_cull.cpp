@@ -55,6 +55,10 @@ CloudBall cloud_ball_of(const Vec3* points, int count) {
 
 bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
   const float* m = instance.m;
+  // A matrix with an infinity or a NaN in its rows 0 to 2 is drawn, whatever it would show.
+  double poisoned = 0.0;
+  for (int k = 0; k < 12; ++k) poisoned += 0.0 * m[k];
+  if (poisoned != 0.0) return false;
   // The ball's centre through rows 0 to 2.
   double centre[3];
   for (int row = 0; row < 3; ++row) {
@@ -62,7 +66,7 @@ bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
     centre[row] = r[0] * ball.centre[0] + r[1] * ball.centre[1] + r[2] * ball.centre[2] + r[3];
   }
   // A condition that fails at the centre fails for the whole ball. Most draws fail all of
-  // them, which these few branch-free lines find out; NaN compares false and is drawn.
+  // them, which these few branch-free lines find out.
   double values[6];
   double largest = 0.0;
   for (int i = 0; i < 6; ++i) {
