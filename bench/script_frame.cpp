@@ -28,7 +28,8 @@ void frame_without_gl(int frame, float& sink) {
   branch_update(0.3f * f.time);
   cloud_expand(BranchColours);
   cloud_stage_positions();
-  const CloudBall agent_ball = cloud_ball_of(g_cloud_positions, CLOUD_POINTS);
+  const CloudBall agent_ball =
+      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
   const AgentLook look = agent_look(f);
@@ -40,7 +41,8 @@ void frame_without_gl(int frame, float& sink) {
   branch_update(0.01f * f.time);
   cloud_expand(BranchColours);
   cloud_stage_positions();
-  const CloudBall field_ball = cloud_ball_of(g_cloud_positions, CLOUD_POINTS);
+  const CloudBall field_ball =
+      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
   for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
     field_instance(j, f.time, camera, instance);
     sink += instance.m[12];

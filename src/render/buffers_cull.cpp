@@ -4,41 +4,40 @@
 
 namespace {
 
-// One invisibility condition: coefficient · f + offset > 0 for every point.
+// One invisibility condition, linear in f: coefficient · f + offset > 0 for every point.
 struct ClipCondition {
   double coefficient[3];
   double offset;
 };
 
 // See the header for where each comes from.
-constexpr double kSpriteReachX = 1.112;  // 1 + 0.56 × 0.2
-constexpr double kSpriteReachY = 1.2;    // 1 + 0.2
-constexpr double kDepthOffset = 0.0001;  // w = f.z + 0.0001
-constexpr double kDarkDepth = 14.5;      // beyond 0.5 + 13.19, with room to spare
-constexpr ClipCondition kConditions[6] = {
-    {{0.0, 0.0, -2.0}, -kDepthOffset},
-    {{1.0, 0.0, -kSpriteReachX}, -kSpriteReachX* kDepthOffset},
-    {{-1.0, 0.0, -kSpriteReachX}, -kSpriteReachX* kDepthOffset},
-    {{0.0, 1.0, -kSpriteReachY}, -kSpriteReachY* kDepthOffset},
-    {{0.0, -1.0, -kSpriteReachY}, -kSpriteReachY* kDepthOffset},
-    {{0.0, 0.0, 1.0}, -kDarkDepth},
-};
-// Share of the magnitudes that a condition must clear: about 170 single-precision ulps.
-constexpr double kRoundingMargin = 1e-5;
+constexpr double kDepthOffset = 0.0001;    // w = f.z + 0.0001
+constexpr double kCapReachX = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
+constexpr double kCapReachY = 0.2;         // in y
+constexpr double kFocalDepth = 0.5;        // s0 = 0.001 + 0.08 |f.z − 0.5|
+constexpr double kDarkDepth = 14.5;        // beyond 0.5 + 13.19, with room to spare
+constexpr double kRoundingMargin = 1e-5;   // share of the magnitudes: ~170 float ulps
+constexpr double kPowMargin = 1e-3;        // for the alpha test
+constexpr int kConditionCount = 10;
+
+// Half-height before the cap at a distance d from the focal plane.
+double raw_half_height(double d) { return 0.001 + 0.08 * d; }
 
 }  // namespace
 
-CloudBall cloud_ball_of(const Vec3* points, int count) {
-  CloudBall ball = {{0.0, 0.0, 0.0}, 0.0};
+CloudBall cloud_ball_of(const Vec3* points, const Vec4* colours, int count) {
+  CloudBall ball = {{0.0, 0.0, 0.0}, 0.0, 0.0};
   if (count <= 0) return ball;
   double low[3] = {points[0].x, points[0].y, points[0].z};
   double high[3] = {low[0], low[1], low[2]};
+  double least_alpha = colours[0].w;
   for (int i = 1; i < count; ++i) {
     const double p[3] = {points[i].x, points[i].y, points[i].z};
     for (int k = 0; k < 3; ++k) {
       low[k] = p[k] < low[k] ? p[k] : low[k];
       high[k] = p[k] > high[k] ? p[k] : high[k];
     }
+    least_alpha = colours[i].w < least_alpha ? colours[i].w : least_alpha;
   }
   for (int k = 0; k < 3; ++k) ball.centre[k] = 0.5 * (low[k] + high[k]);
   double farthest = 0.0;
@@ -50,6 +49,8 @@ CloudBall cloud_ball_of(const Vec3* points, int count) {
   }
   // Double rounding of the distances is far below this slack.
   ball.radius = std::sqrt(farthest) * (1.0 + 1e-9) + 1e-12;
+  // A NaN alpha makes the least one NaN, which never passes the alpha test.
+  ball.least_alpha = least_alpha;
   return ball;
 }
 
@@ -59,25 +60,59 @@ bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
   double poisoned = 0.0;
   for (int k = 0; k < 12; ++k) poisoned += 0.0 * m[k];
   if (poisoned != 0.0) return false;
-  // The ball's centre through rows 0 to 2.
+
+  // The ball's centre through rows 0 to 2, each row's magnitude over the ball, and the
+  // depth range over the ball.
   double centre[3];
+  double magnitude[3];
   for (int row = 0; row < 3; ++row) {
     const float* r = &m[4 * row];
     centre[row] = r[0] * ball.centre[0] + r[1] * ball.centre[1] + r[2] * ball.centre[2] + r[3];
+    magnitude[row] = std::fabs(r[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
+                     std::fabs(r[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
+                     std::fabs(r[2]) * (std::fabs(ball.centre[2]) + ball.radius) + std::fabs(r[3]);
   }
+  const double depth_reach =
+      ball.radius * std::sqrt(static_cast<double>(m[8]) * m[8] + static_cast<double>(m[9]) * m[9] +
+                              static_cast<double>(m[10]) * m[10]) +
+      kRoundingMargin * (magnitude[2] + 1.0);
+  const double focus_distance = std::fabs(centre[2] - kFocalDepth);
+  const double nearest_focus = focus_distance - depth_reach;  // may be negative
+  const double largest_s0 = raw_half_height(focus_distance + depth_reach);
+
+  // Every point thinned out: its alpha above l^1.5 for the largest l over the ball.
+  if (nearest_focus > 0.0) {
+    const double largest_l = 0.001 / raw_half_height(nearest_focus);
+    if (ball.least_alpha * (1.0 - kPowMargin) > std::pow(largest_l, 1.5) * (1.0 + kPowMargin))
+      return true;
+  }
+
+  const double w = kDepthOffset;
+  const ClipCondition conditions[kConditionCount] = {
+      {{0.0, 0.0, -2.0}, -w},
+      {{1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
+      {{-1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
+      {{0.0, 1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
+      {{0.0, -1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
+      {{1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
+      {{-1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
+      {{0.0, 1.0, -1.0}, -w - largest_s0},
+      {{0.0, -1.0, -1.0}, -w - largest_s0},
+      {{0.0, 0.0, 1.0}, -kDarkDepth},
+  };
   // A condition that fails at the centre fails for the whole ball. Most draws fail all of
   // them, which these few branch-free lines find out.
-  double values[6];
+  double values[kConditionCount];
   double largest = 0.0;
-  for (int i = 0; i < 6; ++i) {
-    const ClipCondition& c = kConditions[i];
+  for (int i = 0; i < kConditionCount; ++i) {
+    const ClipCondition& c = conditions[i];
     values[i] = c.offset + c.coefficient[0] * centre[0] + c.coefficient[1] * centre[1] +
                 c.coefficient[2] * centre[2];
     largest = values[i] > largest ? values[i] : largest;
   }
   if (!(largest > 0.0)) return false;
-  for (int i = 0; i < 6; ++i) {
-    const ClipCondition& c = kConditions[i];
+  for (int i = 0; i < kConditionCount; ++i) {
+    const ClipCondition& c = conditions[i];
     const double value = values[i];
     if (!(value > 0.0)) continue;
     double gradient[3] = {0.0, 0.0, 0.0};
@@ -85,13 +120,8 @@ bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
     for (int row = 0; row < 3; ++row) {
       const double a = c.coefficient[row];
       if (a == 0.0) continue;
-      const float* r = &m[4 * row];
-      for (int k = 0; k < 3; ++k) gradient[k] += a * r[k];
-      // The row's magnitude over the ball, for the rounding margin.
-      scale += std::fabs(a) *
-               (std::fabs(r[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
-                std::fabs(r[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
-                std::fabs(r[2]) * (std::fabs(ball.centre[2]) + ball.radius) + std::fabs(r[3]));
+      for (int k = 0; k < 3; ++k) gradient[k] += a * m[4 * row + k];
+      scale += std::fabs(a) * magnitude[row];
     }
     const double reach =
         ball.radius * std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] +

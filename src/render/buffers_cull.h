@@ -3,36 +3,42 @@
 // particle program's own limits, taken conservatively, decide it.
 //
 // For a point p drawn with an InstanceMatrix (rows 0 to 2: A and t) the vertex stage
-// gives f = A·p + t and the clip position P = (f.x, f.y, f.z, f.z + 0.0001). The
-// geometry stage emits, if anything, a quad with the corners P ± (0.56 s, s, 0, 0),
-// where 0 <= s <= 0.2·P.w whenever P.w >= 0, and nothing at all when the point lies so
-// far from the focal plane that its brightness cannot pass 0.02. A quad whose corners
-// all lie beyond one clip plane produces no fragment. So a point's sprite is invisible
-// when any of these holds:
-//   2 f.z + 0.0001 < 0                       all corners behind the near plane (z < −w);
-//   ±f.x > 1.112 (f.z + 0.0001)              beyond the right / left plane (0.56 · 0.2 = 0.112),
-//                                            or w < 0 and behind the near plane anyway;
-//   ±f.y > 1.2 (f.z + 0.0001)                beyond the top / bottom plane, likewise;
-//   f.z > 14.5                               the largest brightness a point keeps is
-//                                            0.65 · sqrt(0.001 / (0.001 + 0.08 |f.z − 0.5|)),
-//                                            below 0.02 from |f.z − 0.5| = 13.19 on.
-// The 16:9 stretch is part of A (the camera's row 1), so the y test is in the stretched
-// units the rasteriser sees. A cloud adds nothing when one of these conditions holds for
-// every point of a ball that contains all its points; each condition is linear in f, so
-// its least value over the ball is its value at the centre less the radius times the
-// length of the condition's gradient in cloud space. The test asks for that least value
-// to clear a margin of 1e-5 of the magnitudes involved, far more than the single
-// precision rounding of the vertex and geometry stages can move a sprite.
+// gives f = A·p + t and the clip position P = (f.x, f.y, f.z, w = f.z + 0.0001). The
+// geometry stage computes the half-height s0 = 0.001 + 0.08 |f.z − 0.5|, the focus
+// l = 0.001 / s0 and s = min(s0, 0.2 w), and emits, only if the point's alpha is at most
+// l^1.5 and its brightness, at most 0.65 · sqrt(l), exceeds 0.02, a quad with the
+// corners P ± (0.56 s, s, 0, 0). For w >= 0, 0 <= s <= min(s0, 0.2 w). A quad whose
+// corners all lie beyond one clip plane produces no fragment. So a point's sprite is
+// invisible when any of these holds:
+//   2 f.z + 0.0001 < 0                  every corner behind the near plane (z < −w);
+//   ±f.x > 1.112 w,  ±f.y > 1.2 w       beyond a side plane by more than the size cap
+//                                       (0.56 · 0.2 = 0.112); for w < 0 the near plane
+//                                       holds anyway;
+//   ±f.x > w + 0.56 S,  ±f.y > w + S    beyond a side plane by more than S, the largest
+//                                       s0 over the cloud (small near the focal plane);
+//   f.z > 14.5                          0.65 · sqrt(l) < 0.02 from |f.z − 0.5| = 13.19 on;
+//   alpha > l^1.5                       every point thinned out: the least alpha of the
+//                                       cloud above the largest l^1.5 over the cloud.
+// The 16:9 stretch is part of A (the camera's row 1), so the y tests are in the stretched
+// units the rasteriser sees. A cloud adds nothing when one of these holds for every point
+// of a ball that contains all its points. The linear ones are checked at the ball's
+// centre less the radius times the length of their gradient in cloud space; the depth
+// range over the ball bounds S and l. Every test must clear a margin of 1e-5 of the
+// magnitudes involved (1e-3 for the alpha test, which the driver's pow approximates),
+// far more than the single-precision rounding of the two shader stages can move a sprite.
 #include "math/kernel.h"
 
-// A ball that holds every point of a cloud, in the cloud's own coordinates.
+// A ball that holds every point of a cloud, in the cloud's own coordinates, and the
+// least alpha among the points.
 struct CloudBall {
   double centre[3];
   double radius;
+  double least_alpha;
 };
 
-// The ball around the middle of the points' bounding box that reaches the farthest point.
-CloudBall cloud_ball_of(const Vec3* points, int count);
+// The ball around the middle of the points' bounding box that reaches the farthest point;
+// colours are the points' colours with alpha in w.
+CloudBall cloud_ball_of(const Vec3* points, const Vec4* colours, int count);
 
 // True when drawing the cloud in the ball with this InstanceMatrix can light no pixel.
 bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball);

@@ -5,8 +5,11 @@
 #include "script/scene.h"
 
 namespace {
-// The ball around the cloud now in the point buffers: cloud_upload staged its positions.
-CloudBall uploaded_cloud_ball() { return cloud_ball_of(g_cloud_positions, CLOUD_POINTS); }
+// The ball around the cloud now in the point buffers: cloud_upload staged its positions
+// and sent the leaves' colours from the tree.
+CloudBall uploaded_cloud_ball() {
+  return cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
+}
 }  // namespace
 
 void scene_draw_agents(const ShowFrame& frame, const Mat4& camera) {

@@ -146,8 +146,8 @@ TEST_F(CloudSkip, WholeShowFramesAreTheSameBytesWithAndWithoutTheSkip) {
               static_cast<unsigned long long>(without.drawn));
 }
 
-// A small bright test cloud: 1024 points on a sphere of radius 0.05, alpha 0 (never thinned
-// out), red 0 with a red-less tint and time 0 so every point glints at full brightness.
+// A small bright test cloud: 1024 points on a sphere of radius 0.05, red 0 with a red-less
+// tint and time 0, so every point glints at full brightness; its alpha is chosen.
 constexpr double kTestCloudRadius = 0.05;
 
 std::vector<Vec3> test_cloud_points() {
@@ -163,8 +163,7 @@ std::vector<Vec3> test_cloud_points() {
   return points;
 }
 
-void upload_test_cloud(const std::vector<Vec3>& points) {
-  const std::vector<Vec4> colours(CLOUD_POINTS, Vec4{0.0f, 1.0f, 1.0f, 0.0f});
+void upload_test_cloud(const std::vector<Vec3>& points, const std::vector<Vec4>& colours) {
   gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.position);
   gl.glBufferSubData(GL_ARRAY_BUFFER, 0, CLOUD_POINTS * sizeof(Vec3), points.data());
   gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.colour);
@@ -173,8 +172,6 @@ void upload_test_cloud(const std::vector<Vec3>& points) {
 
 TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
   const std::vector<Vec3> points = test_cloud_points();
-  upload_test_cloud(points);
-  const CloudBall ball = cloud_ball_of(points.data(), CLOUD_POINTS);
   // The frame set-up of the show, at time 0.
   gl.glUseProgram(MainParticle);
   const GLfloat time_zero[16] = {};
@@ -185,26 +182,38 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
   // Each sweep moves the unscaled cloud along one camera axis across one limit of the
-  // bound, in small steps; the side sweeps sit at depth 0.1, where sprites are at their
-  // size cap.
+  // bound, in small steps: the four sides near the eye (depth 0.1, sprites at their size
+  // cap) and on the focal plane (depth 0.5, sprites small), the near plane, the depth
+  // where no sprite is bright enough, and the depth where every point is thinned out.
   struct Sweep {
     const char* name;
     int axis;     // 0 x, 1 y, 2 z
     double sign;  // which side of the axis
     double from, to;
+    double depth;  // for sweeps along x or y
+    float alpha;   // of every point
   };
   const Sweep sweeps[] = {
-      {"right", 0, 1.0, 0.13, 0.20}, {"left", 0, -1.0, 0.13, 0.20},
-      {"top", 1, 1.0, 0.13, 0.22},   {"bottom", 1, -1.0, 0.13, 0.22},
-      {"near", 2, 1.0, 0.02, -0.08}, {"far from focus", 2, 1.0, 12.5, 15.0},
+      {"right", 0, 1.0, 0.13, 0.20, 0.1, 0.0f},
+      {"left", 0, -1.0, 0.13, 0.20, 0.1, 0.0f},
+      {"top", 1, 1.0, 0.13, 0.22, 0.1, 0.0f},
+      {"bottom", 1, -1.0, 0.13, 0.22, 0.1, 0.0f},
+      {"right in focus", 0, 1.0, 0.55, 0.59, 0.5, 0.0f},
+      {"top in focus", 1, 1.0, 0.55, 0.59, 0.5, 0.0f},
+      {"near", 2, 1.0, 0.02, -0.08, 0.0, 0.0f},
+      {"far from focus", 2, 1.0, 12.5, 15.0, 0.0, 0.0f},
+      {"thinned out", 2, 1.0, 0.5, 0.7, 0.0, 0.05f},
   };
   constexpr int kSteps = 40;
   for (const Sweep& sweep : sweeps) {
+    const std::vector<Vec4> colours(CLOUD_POINTS, Vec4{0.0f, 1.0f, 1.0f, sweep.alpha});
+    upload_test_cloud(points, colours);
+    const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
     const bool side = sweep.axis < 2;
     int skipped = 0, lit = 0, lit_beyond = 0;
     for (int step = 0; step <= kSteps; ++step) {
       const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / kSteps);
-      double at[3] = {0.0, 0.0, side ? 0.1 : 0.0};
+      double at[3] = {0.0, 0.0, sweep.depth};
       at[sweep.axis] = v;
       const Mat4 instance = {{1, 0, 0, static_cast<float>(at[0]), 0, 1, 0,
                               static_cast<float>(at[1]), 0, 0, 1, static_cast<float>(at[2]), 0, 1,
@@ -229,7 +238,7 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
     // The sweep crosses the limit: some positions lit, some skipped.
     EXPECT_GT(lit, 0) << sweep.name;
     EXPECT_GT(skipped, 0) << sweep.name;
-    // At the four sides a bound without the sprites' reach would have skipped draws that
+    // At the sides a bound without the sprites' reach would have skipped draws that
     // light pixels.
     if (side) {
       EXPECT_GT(lit_beyond, 0) << sweep.name;
