@@ -1,11 +1,11 @@
 #include "shell/heap_keep.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 void heap_keep_for_frames() {
-#if defined(__GLIBC__)
+#if defined(M_TRIM_THRESHOLD) && defined(M_TOP_PAD)
   // The GL driver (llvmpipe above all) allocates and frees megabytes of scene bins and
   // vertex storage in every frame. With the allocator's defaults the top of the heap is
   // trimmed back to the system after each frame and grown again in the next (1120 brk
