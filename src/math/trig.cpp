@@ -1,4 +1,5 @@
 #include "math/trig.h"
+#include "math/float_bits.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -128,18 +129,6 @@ struct Reduced {
   double hi;
   double lo;
 };
-
-uint64_t double_bits(double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, sizeof u);
-  return u;
-}
-
-double double_from_bits(uint64_t u) {
-  double d;
-  std::memcpy(&d, &u, sizeof d);
-  return d;
-}
 
 // 2^k for a k in the normal range.
 double power_of_two(int k) { return double_from_bits(static_cast<uint64_t>(1023 + k) << 52); }
@@ -358,12 +347,6 @@ DoubleDouble evaluate_precise(uint32_t n, double rh, double rl) {
   const DoubleDouble a_term = dd_mul(DoubleDouble{SINE.hi[n], SINE.lo[n]}, cos_r);
   const DoubleDouble b_term = dd_mul(DoubleDouble{SINE.hi[b], SINE.lo[b]}, sin_r);
   return dd_add(a_term, b_term);
-}
-
-uint32_t float_bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
 }
 
 // Below 2^-12, sin x lies within x·2^-26.5 of x and cos x within 2^-25 of 1, nearer

@@ -5,7 +5,6 @@
 // first loud block on the monitor, or "onset_ms none" when nothing was heard.
 #include <SDL.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "sink_monitor.h"
 #include "platform/platform.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,28 +57,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   SDL_Init(0);
-  int monitor[2];
-  if (pipe(monitor) != 0) return 1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, monitor[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, monitor[0]);
-  char* const parec[] = {const_cast<char*>("parec"),
-                         const_cast<char*>("--raw"),
-                         const_cast<char*>("--format=s16le"),
-                         const_cast<char*>("--channels=1"),
-                         const_cast<char*>("--rate=44100"),
-                         const_cast<char*>("--latency-msec=5"),
-                         const_cast<char*>("-d"),
-                         const_cast<char*>("nullsink.monitor"),
-                         nullptr};
-  pid_t recorder = 0;
-  if (posix_spawnp(&recorder, "parec", &actions, nullptr, parec, environ) != 0) {
+  int monitor_fd = -1;
+  const pid_t recorder = sink_monitor_start(&monitor_fd);
+  if (recorder < 0) {
     std::fprintf(stderr, "audio_probe: parec did not start\n");
     return 1;
   }
-  close(monitor[1]);
-  std::thread reader(read_monitor, monitor[0]);
+  std::thread reader(read_monitor, monitor_fd);
   for (int i = 0; i < 300 && !g_capturing.load(); ++i) SDL_Delay(10);
   if (!g_capturing.load()) std::fprintf(stderr, "audio_probe: the monitor gives no data\n");
 

@@ -7,7 +7,6 @@
 // samples received before it. The smallest bound over the whole recording is the estimate;
 // it errs late by at most the sink's block length plus the quickest wake-up of this reader.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,7 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 
-extern char** environ;
+#include "sink_monitor.h"
 
 namespace {
 
@@ -48,34 +47,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sink_recorder: cannot write %s\n", argv[1]);
     return 1;
   }
-  int monitor[2];
-  if (pipe(monitor) != 0) return 1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, monitor[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, monitor[0]);
-  char* const parec[] = {const_cast<char*>("parec"),
-                         const_cast<char*>("--raw"),
-                         const_cast<char*>("--format=s16le"),
-                         const_cast<char*>("--channels=1"),
-                         const_cast<char*>("--rate=44100"),
-                         const_cast<char*>("--latency-msec=5"),
-                         const_cast<char*>("-d"),
-                         const_cast<char*>("nullsink.monitor"),
-                         nullptr};
-  pid_t recorder = 0;
-  if (posix_spawnp(&recorder, "parec", &actions, nullptr, parec, environ) != 0) {
+  int monitor_fd = -1;
+  const pid_t recorder = sink_monitor_start(&monitor_fd);
+  if (recorder < 0) {
     std::fprintf(stderr, "sink_recorder: parec did not start\n");
     return 1;
   }
-  close(monitor[1]);
 
   int64_t bytes = 0;
   int64_t start_ns = INT64_MAX;
   int64_t last_ns = 0;
   char block[4096];
   while (!g_stop) {
-    const ssize_t got = read(monitor[0], block, sizeof block);
+    const ssize_t got = read(monitor_fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     const int64_t arrived = now_ns();

@@ -2,6 +2,7 @@
 // the whole float range and the hardest arguments of the exhaustive check
 // (tools/trig_check checks every float up to 2^16).
 #include "math/trig.h"
+#include "math/float_bits.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -10,18 +11,6 @@
 #include <cstring>
 
 namespace {
-
-float float_from_bits(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
-uint32_t float_bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
 
 // MPFR's sine or cosine rounded once to float (24 bits, float's exponent range).
 class Reference {

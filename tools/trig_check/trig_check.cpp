@@ -24,32 +24,9 @@
 #include <vector>
 
 #include "math/trig.h"
+#include "math/float_bits.h"
 
 namespace {
-
-float float_from_bits(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
-uint32_t float_bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-uint64_t double_bits(double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, sizeof u);
-  return u;
-}
-
-double double_from_bits(uint64_t u) {
-  double d;
-  std::memcpy(&d, &u, sizeof d);
-  return d;
-}
 
 // Distance from y to the nearest midpoint between two floats.
 double midpoint_distance(double y) {
