@@ -110,12 +110,12 @@ struct ParseState {
   std::vector<std::string> positional;
 };
 
-struct OptionSpec;
+struct CaptureOption;
 // Applies a value (empty for a flag); on failure returns the reason that follows
 // "bad value for --x: 'v' (", or a whole message starting with '!'.
 using OptionApply = std::string (*)(ParseState& s, const std::string& value);
 
-struct OptionSpec {
+struct CaptureOption {
   const char* name;
   const char* alias;       // a short spelling, or nullptr
   const char* value_name;  // nullptr for a flag
@@ -147,7 +147,7 @@ const char* const GROUP_VIDEO = "Video";
 const char* const GROUP_CHUNKS = "Capturing on many machines";
 const char* const GROUP_OTHER = "Other";
 
-const OptionSpec OPTIONS[] = {
+const CaptureOption OPTIONS[] = {
     {"--png", nullptr, "DIR", GROUP_OUTPUT,
      "one PNG per frame, DIR/frame_000000.png, numbered by show frame",
      [](ParseState& s, const std::string& v) {
@@ -299,9 +299,9 @@ const OptionSpec OPTIONS[] = {
      }},
 };
 
-const OptionSpec* find_option(const std::string& name) {
-  for (const OptionSpec& spec : OPTIONS)
-    if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+const CaptureOption* find_option(const std::string& name) {
+  for (const CaptureOption& option : OPTIONS)
+    if (name == option.name || (option.alias && name == option.alias)) return &option;
   return nullptr;
 }
 
@@ -460,30 +460,30 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
       arg = arg.substr(0, eq);
       has_inline_value = true;
     }
-    const OptionSpec* spec = find_option(arg);
-    if (!spec) {
+    const CaptureOption* option = find_option(arg);
+    if (!option) {
       error = "unknown option " + arg;
       return false;
     }
-    if (!spec->value_name && has_inline_value) {
+    if (!option->value_name && has_inline_value) {
       error = arg + " takes no value";
       return false;
     }
-    if (spec->value_name && !has_inline_value) {
+    if (option->value_name && !has_inline_value) {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
         return false;
       }
       value = argv[++i];
     }
-    if (spec->value_name && value.compare(0, 2, "--") == 0) {
+    if (option->value_name && value.compare(0, 2, "--") == 0) {
       // Most likely the value was forgotten and the next option taken for it.
       error = arg + " needs a value, not '" + value +
               "' (a path that begins with -- can be written ./" + value + ")";
       return false;
     }
-    s.given.insert(spec->name);
-    const std::string reason = spec->apply(s, value);
+    s.given.insert(option->name);
+    const std::string reason = option->apply(s, value);
     if (!reason.empty()) {
       error = reason[0] == '!' ? reason.substr(1)
                                : "bad value for " + arg + ": '" + value + "' (" + reason + ")";
@@ -502,16 +502,16 @@ std::string capture_usage() {
       "Renders the show offscreen (no display needed) on a fixed clock: frame i is shown\n"
       "at sample position i * 44100 / fps, exactly as the show would on a perfect clock.\n";
   const char* group = nullptr;
-  for (const OptionSpec& spec : OPTIONS) {
-    if (!group || std::strcmp(group, spec.group) != 0) {
-      group = spec.group;
+  for (const CaptureOption& option : OPTIONS) {
+    if (!group || std::strcmp(group, option.group) != 0) {
+      group = option.group;
       text += std::string("\n") + group + ":\n";
     }
-    std::string head = std::string("  ") + spec.name;
-    if (spec.alias) head = std::string("  ") + spec.alias + ", " + spec.name;
-    if (spec.value_name) head += std::string(" ") + spec.value_name;
+    std::string head = std::string("  ") + option.name;
+    if (option.alias) head = std::string("  ") + option.alias + ", " + option.name;
+    if (option.value_name) head += std::string(" ") + option.value_name;
     const std::string indent(20, ' ');
-    std::istringstream lines(spec.help);
+    std::istringstream lines(option.help);
     std::string line;
     bool first = true;
     while (std::getline(lines, line)) {

@@ -223,7 +223,7 @@ void audio_channel_play(uint32_t stream) {
   }
   soundtrack_decoder_wait(DECODED_BEFORE_PLAY, DECODE_TIMEOUT_MS);
 
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, AUDIO_RATE, AUDIO_CHANNELS};
+  const pa_sample_spec format{PA_SAMPLE_S16LE, AUDIO_RATE, AUDIO_CHANNELS};
   pa_buffer_attr buffer{};
   buffer.maxlength = static_cast<uint32_t>(-1);
   buffer.tlength = static_cast<uint32_t>(BUFFER_FRAMES * FRAME_BYTES);
@@ -235,7 +235,7 @@ void audio_channel_play(uint32_t stream) {
   g_audio.music.store(true);
   g_audio.prefilled.store(false);
   g_audio.uncorked.store(false);
-  g_audio.stream = pa_stream_new(g_audio.context, "Pellimoor", &spec, nullptr);
+  g_audio.stream = pa_stream_new(g_audio.context, "Pellimoor", &format, nullptr);
   bool connecting = false;
   if (g_audio.stream != nullptr) {
     pa_stream_set_state_callback(g_audio.stream, on_stream_state, nullptr);
