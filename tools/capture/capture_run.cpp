@@ -257,26 +257,10 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
     std::filesystem::remove(temporary, ignored);
     return interrupted_status("no video was written");
   }
-  // ffmpeg may end with status 0 after failing to write the file's index (a full disk
-  // does that): count what the file really holds before it gets its name.
-  VideoProbe written;
-  std::string probe_error;
-  if (!video_probe(video_probe_program(o.ffmpeg), temporary, written, probe_error) ||
-      written.video_packets != counts.drawn) {
-    const std::string note = full_disk_note(temporary);
-    std::filesystem::remove(temporary, ignored);
-    return fail("ffmpeg left a damaged video (" +
-                (probe_error.empty() ? std::to_string(written.video_packets) + " of " +
-                                           std::to_string(counts.drawn) + " frames"
-                                     : probe_error) +
-                ")" + note);
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, o.output_path, renamed);
-  if (renamed) {
-    std::filesystem::remove(temporary, ignored);
-    return fail("cannot rename " + temporary + " to " + o.output_path + ": " + renamed.message());
-  }
+  const std::string unnamed =
+      video_name_when_whole(video_probe_program(o.ffmpeg), temporary, o.output_path,
+                            static_cast<long long>(counts.drawn), "ffmpeg left a damaged video");
+  if (!unnamed.empty()) return fail(unnamed);
   print_summary(o, counts, o.output_path);
   if (end == RangeEnd::stopped)
     return interrupted_status(o.output_path + " holds frames " + frames_written(o, counts));

@@ -97,25 +97,10 @@ int capture_join(const CaptureOptions& o) {
     return fail((status > 0 ? "ffmpeg failed with exit status " + std::to_string(status) : error) +
                 " while joining" + note);
   }
-  // ffmpeg may end with status 0 after failing to write the file's index (a full disk
-  // does that): count what the file really holds before it gets its name.
-  VideoProbe joined;
   const int64_t frames = whole.range_last - whole.range_first + 1;
-  if (!video_probe(ffprobe, temporary, joined, error) || joined.video_packets != frames) {
-    const std::string note = full_disk_note(temporary);
-    std::filesystem::remove(temporary, ignored);
-    return fail("the joined video is damaged (" +
-                (error.empty() ? std::to_string(joined.video_packets) + " of " +
-                                     std::to_string(frames) + " frames"
-                               : error) +
-                ")" + note);
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, o.output_path, renamed);
-  if (renamed) {
-    std::filesystem::remove(temporary, ignored);
-    return fail("cannot rename " + temporary + " to " + o.output_path + ": " + renamed.message());
-  }
+  const std::string unnamed = video_name_when_whole(ffprobe, temporary, o.output_path, frames,
+                                                    "the joined video is damaged");
+  if (!unnamed.empty()) return fail(unnamed);
   if (!o.quiet)
     std::fprintf(stderr, "%s: joined %zu chunks, frames %lld to %lld (%.3f s%s) in %.2f s -> %s\n",
                  PROGRAM, ordered.size(), static_cast<long long>(whole.range_first),

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "output_file.h"
 
 extern char** environ;
 
@@ -246,4 +249,28 @@ bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe
     start = end + 1;
   }
   return true;
+}
+
+std::string video_name_when_whole(const std::string& ffprobe, const std::string& temporary,
+                                  const std::string& path, long long frames,
+                                  const std::string& damaged) {
+  std::error_code ignored;
+  VideoProbe written;
+  std::string probe_error;
+  if (!video_probe(ffprobe, temporary, written, probe_error) || written.video_packets != frames) {
+    const std::string note = full_disk_note(temporary);
+    std::filesystem::remove(temporary, ignored);
+    return damaged + " (" +
+           (probe_error.empty() ? std::to_string(written.video_packets) + " of " +
+                                      std::to_string(frames) + " frames"
+                                : probe_error) +
+           ")" + note;
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, path, renamed);
+  if (renamed) {
+    std::filesystem::remove(temporary, ignored);
+    return "cannot rename " + temporary + " to " + path + ": " + renamed.message();
+  }
+  return "";
 }

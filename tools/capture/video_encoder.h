@@ -56,3 +56,11 @@ struct VideoProbe {
 // False with error set when ffprobe cannot read the file (a damaged or foreign file).
 bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe& probe,
                  std::string& error);
+
+// Renames a finished video from temporary to path, but only once ffprobe counts all its
+// frames: ffmpeg may end with status 0 after failing to write the file's index (a full
+// disk does that). Otherwise, or when the rename fails, the temporary file is removed and
+// the reason returned, led by damaged (e.g. "the joined video is damaged"); "" when done.
+std::string video_name_when_whole(const std::string& ffprobe, const std::string& temporary,
+                                  const std::string& path, long long frames,
+                                  const std::string& damaged);
