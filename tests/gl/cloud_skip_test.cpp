@@ -57,18 +57,7 @@ class CloudSkip : public testing::Test {
     // The picture overlays draw over the particles in their windows: load the test's own
     // picture files so those frames are compared with the pictures in them.
     pictures_reset();
-    char dir_template[] = "/tmp/quenvarra-skip-pictures.XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
-    ASSERT_TRUE(write_picture_fixtures(dir));
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    pictures_init();
-    ASSERT_EQ(chdir(previous), 0);
-    std::remove((dir + "/bunny.tga").c_str());
-    std::remove((dir + "/TEX.tga").c_str());
-    rmdir(dir.c_str());
+    ASSERT_TRUE(load_picture_fixtures());
     ASSERT_NE(PictureTextures[PICTURE_BUNNY], 0u);
     ASSERT_NE(PictureTextures[PICTURE_TEX], 0u);
   }

@@ -64,20 +64,9 @@ class ScriptFrames : public testing::Test {
     ASSERT_TRUE(buffers_init());
     if (g_fixture_textures[0] == 0) {
       pictures_reset();
-      char dir_template[] = "/tmp/quenvarra-script-pictures.XXXXXX";
-      ASSERT_NE(mkdtemp(dir_template), nullptr);
-      const std::string dir = dir_template;
-      ASSERT_TRUE(write_picture_fixtures(dir));
-      char previous[4096];
-      ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-      ASSERT_EQ(chdir(dir.c_str()), 0);
-      pictures_init();
-      ASSERT_EQ(chdir(previous), 0);
+      ASSERT_TRUE(load_picture_fixtures());
       g_fixture_textures[0] = PictureTextures[PICTURE_TEX];
       g_fixture_textures[1] = PictureTextures[PICTURE_BUNNY];
-      std::remove((dir + "/bunny.tga").c_str());
-      std::remove((dir + "/TEX.tga").c_str());
-      rmdir(dir.c_str());
     }
   }
   void SetUp() override {

@@ -1,9 +1,13 @@
 #include "script_picture_fixtures.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "render/pictures.h"
 #include "tga_header.h"
 
 namespace {
@@ -105,4 +109,21 @@ Canvas letters() {
 
 bool write_picture_fixtures(const std::string& dir) {
   return write_tga(dir + "/bunny.tga", bunny()) && write_tga(dir + "/TEX.tga", letters());
+}
+
+bool load_picture_fixtures() {
+  char dir_template[] = "/tmp/quenvarra-script-pictures.XXXXXX";
+  if (mkdtemp(dir_template) == nullptr) return false;
+  const std::string dir = dir_template;
+  char previous[4096];
+  bool loaded = false;
+  if (write_picture_fixtures(dir) && getcwd(previous, sizeof previous) != nullptr &&
+      chdir(dir.c_str()) == 0) {
+    pictures_init();
+    loaded = chdir(previous) == 0;
+  }
+  std::remove((dir + "/bunny.tga").c_str());
+  std::remove((dir + "/TEX.tga").c_str());
+  rmdir(dir.c_str());
+  return loaded;
 }
