@@ -4,6 +4,7 @@
 // so every figure belongs to one show moment. Goal: median <= 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cloud/branches.h"
@@ -19,11 +20,20 @@
 
 namespace {
 
+constexpr int kInstancesAtOnce = 64;  // as the scene's draw loops make them
+
 // Everything frame_render does except the GL calls.
 void frame_without_gl(int frame, float& sink) {
   frame_advance(steady_raw_position(frame));
   const ShowFrame& f = g_show_script.frame;
-  Mat4 instance;
+  Mat4 instances[kInstancesAtOnce];
+  bool adds_nothing[kInstancesAtOnce];
+  const auto take = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      sink += instances[i].m[12];
+      sink += adds_nothing[i] ? 1.0f : 0.0f;
+    }
+  };
 
   branch_update(0.3f * f.time);
   cloud_expand(BranchColours);
@@ -33,20 +43,22 @@ void frame_without_gl(int frame, float& sink) {
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
   const AgentLook look = agent_look(f);
-  for (int i = 0; i < f.agent_count; ++i) {
-    agent_instance(i, f, look, camera, instance);
-    sink += instance.m[12];
-    sink += cloud_draw_adds_nothing(instance, agent_ball) ? 1.0f : 0.0f;
+  for (int base = 0; base < f.agent_count; base += kInstancesAtOnce) {
+    const int n = std::min(f.agent_count - base, kInstancesAtOnce);
+    for (int i = 0; i < n; ++i) agent_instance(base + i, f, look, camera, instances[i]);
+    cloud_draws_add_nothing(instances, n, agent_ball, adds_nothing);
+    take(n);
   }
   branch_update(0.01f * f.time);
   cloud_expand(BranchColours);
   cloud_stage_positions();
   const CloudBall field_ball =
       cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
-    field_instance(j, f.time, camera, instance);
-    sink += instance.m[12];
-    sink += cloud_draw_adds_nothing(instance, field_ball) ? 1.0f : 0.0f;
+  for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
+    const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
+    for (int j = 0; j < n; ++j) field_instance(base + j, f.time, camera, instances[j]);
+    cloud_draws_add_nothing(instances, n, field_ball, adds_nothing);
+    take(n);
   }
 }
 

@@ -68,3 +68,20 @@ void cloud_draw_unless_unseen(const Mat4& instance, const CloudBall& ball) {
   ++g_cloud_skip.drawn;
   cloud_draw(instance);
 }
+
+void cloud_draws_unless_unseen(const Mat4* instances, int count, const CloudBall& ball) {
+  constexpr int kDecidedAtOnce = 64;
+  bool adds_nothing[kDecidedAtOnce] = {};
+  for (int base = 0; base < count; base += kDecidedAtOnce) {
+    const int n = count - base < kDecidedAtOnce ? count - base : kDecidedAtOnce;
+    if (g_cloud_skip.enabled) cloud_draws_add_nothing(&instances[base], n, ball, adds_nothing);
+    for (int i = 0; i < n; ++i) {
+      if (adds_nothing[i]) {
+        ++g_cloud_skip.skipped;
+      } else {
+        ++g_cloud_skip.drawn;
+        cloud_draw(instances[base + i]);
+      }
+    }
+  }
+}

@@ -37,3 +37,5 @@ extern CloudSkip g_cloud_skip;
 void cloud_skip_reset();
 // cloud_draw, unless the cloud in the ball adds nothing with this instance matrix.
 void cloud_draw_unless_unseen(const Mat4& instance, const CloudBall& ball);
+// The same for count draws in order, decided together first (cloud_draws_add_nothing).
+void cloud_draws_unless_unseen(const Mat4* instances, int count, const CloudBall& ball);

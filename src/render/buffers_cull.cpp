@@ -1,14 +1,10 @@
 #include "render/buffers_cull.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
-
-// One invisibility condition, linear in f: coefficient · f + offset > 0 for every point.
-struct ClipCondition {
-  double coefficient[3];
-  double offset;
-};
 
 // See the header for where each comes from.
 constexpr double kDepthOffset = 0.0001;    // w = f.z + 0.0001
@@ -18,16 +14,63 @@ constexpr double kFocalDepth = 0.5;        // s0 = 0.001 + 0.08 |f.z − 0.5|
 constexpr double kDarkDepth = 14.5;        // beyond 0.5 + 13.19, with room to spare
 constexpr double kRoundingMargin = 1e-5;   // share of the magnitudes: ~170 float ulps
 constexpr double kPowMargin = 1e-3;        // for the alpha test
-constexpr int kConditionCount = 10;
 
 // Half-height before the cap at a distance d from the focal plane.
 double raw_half_height(double d) { return 0.001 + 0.08 * d; }
 
+// True when a float of rows 0 to 2 is an infinity or a NaN (every exponent bit set).
+bool rows_not_finite(const float* m) {
+  uint32_t widest = 0;
+  for (int k = 0; k < 12; ++k) {
+    uint32_t bits;
+    std::memcpy(&bits, &m[k], sizeof bits);
+    bits &= 0x7f800000u;
+    widest = bits > widest ? bits : widest;
+  }
+  return widest == 0x7f800000u;
+}
+
+// What the ball contributes to a row's magnitude: |centre| + radius on each axis.
+struct BallReach {
+  double centre[3];
+  double radius;
+  double extent[3];
+};
+
 // The largest magnitude of the terms of one row over the ball, for the rounding margin.
-double row_magnitude(const float* r, const CloudBall& ball) {
-  return std::fabs(r[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
-         std::fabs(r[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
-         std::fabs(r[2]) * (std::fabs(ball.centre[2]) + ball.radius) + std::fabs(r[3]);
+double row_magnitude(const float* r, const BallReach& ball) {
+  return std::fabs(r[0]) * ball.extent[0] + std::fabs(r[1]) * ball.extent[1] +
+         std::fabs(r[2]) * ball.extent[2] + std::fabs(r[3]);
+}
+
+// Every point thinned out: its alpha above l^1.5 for the largest l over the ball, that is
+// alpha² > l³ (both sides positive), with the margin for the driver's pow. Larger
+// distances from the focal plane only make it hold more easily.
+// Branch-free: the quotient is formed even where it is not needed.
+bool thinned_out(double nearest_focus, double least_alpha) {
+  const double l = 0.001 / raw_half_height(nearest_focus);
+  const double alpha = least_alpha * (1.0 - kPowMargin);
+  const double power = (1.0 + kPowMargin) * (1.0 + kPowMargin);
+  return (nearest_focus > 0.0) & (least_alpha > 0.0) & (alpha * alpha > l * l * l * power);
+}
+
+// One condition coefficient · f + offset > 0 with the coefficient a on row `side` (0 or
+// 1; a may be 0) and b on row 2, checked over the whole ball: its value at the centre
+// less the radius times its gradient's length must clear the rounding margin.
+bool clears(double value, double offset, double a, const float* side, double side_magnitude,
+            double b, const float* depth, double depth_magnitude, const BallReach& ball) {
+  if (!(value > 0.0)) return false;
+  // The gradient's terms in row order; the sum of squares is the same whatever the sign
+  // of a zero term.
+  double gradient[3];
+  for (int k = 0; k < 3; ++k) gradient[k] = a * side[k] + b * depth[k];
+  double scale = std::fabs(offset) + 1.0;
+  if (a != 0.0) scale += std::fabs(a) * side_magnitude;
+  scale += std::fabs(b) * depth_magnitude;
+  const double reach =
+      ball.radius *
+      std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
+  return value - reach > kRoundingMargin * scale;
 }
 
 }  // namespace
@@ -61,14 +104,21 @@ CloudBall cloud_ball_of(const Vec3* points, const Vec4* colours, int count) {
   return ball;
 }
 
-bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
-  const float* m = instance.m;
-  // A matrix with an infinity or a NaN in its rows 0 to 2 is drawn, whatever it would show.
-  double poisoned = 0.0;
-  for (int k = 0; k < 12; ++k) poisoned += 0.0 * m[k];
-  if (poisoned != 0.0) return false;
+namespace {
 
-  // The ball's centre through rows 0 to 2, and the depth range over the ball.
+// What the first pass keeps of a draw for the conditions of the second.
+struct DrawCentre {
+  double x, y, z;
+  double depth_magnitude;
+  double largest_s0;
+};
+
+// The centre, the depth range and the quick answers for one draw. Branch-free, so that
+// the draws of a batch overlap: returns 0 when the draw is settled as drawn or skipped
+// (in *skipped), 1 when the ten conditions must be checked over the ball.
+int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCentre& out,
+               bool& skipped) {
+  const bool finite = !rows_not_finite(m);
   double centre[3];
   for (int row = 0; row < 3; ++row) {
     const float* r = &m[4 * row];
@@ -80,67 +130,96 @@ bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
                               static_cast<double>(m[10]) * m[10]) +
       kRoundingMargin * (depth_magnitude + 1.0);
   const double focus_distance = std::fabs(centre[2] - kFocalDepth);
-  const double nearest_focus = focus_distance - depth_reach;  // may be negative
+  const bool thinned = thinned_out(focus_distance - depth_reach, least_alpha);
   const double largest_s0 = raw_half_height(focus_distance + depth_reach);
-
-  // Every point thinned out: its alpha above l^1.5 for the largest l over the ball, that
-  // is alpha² > l³ (both sides positive), with the margin for the driver's pow.
-  if (nearest_focus > 0.0 && ball.least_alpha > 0.0) {
-    const double l = 0.001 / raw_half_height(nearest_focus);
-    const double alpha = ball.least_alpha * (1.0 - kPowMargin);
-    const double power = (1.0 + kPowMargin) * (1.0 + kPowMargin);
-    if (alpha * alpha > l * l * l * power) return true;
-  }
-
-  // A condition that fails at the centre fails for the whole ball. Most draws fail all of
-  // them, which these few branch-free lines find out before anything else is set up.
   const double w = kDepthOffset;
   const double x = centre[0], y = centre[1], z = centre[2];
-  const double values[kConditionCount] = {
-      -2.0 * z - w,
-      x - (1.0 + kCapReachX) * (z + w),
-      -x - (1.0 + kCapReachX) * (z + w),
-      y - (1.0 + kCapReachY) * (z + w),
-      -y - (1.0 + kCapReachY) * (z + w),
-      x - (z + w) - 0.56 * largest_s0,
-      -x - (z + w) - 0.56 * largest_s0,
-      y - (z + w) - largest_s0,
-      -y - (z + w) - largest_s0,
-      z - kDarkDepth,
-  };
-  double largest = 0.0;
-  for (double v : values) largest = v > largest ? v : largest;
-  if (!(largest > 0.0)) return false;
+  // Any condition above zero at the centre; one that fails there fails for the ball.
+  const bool any_at_centre =
+      (-2.0 * z - w > 0.0) | (x - (1.0 + kCapReachX) * (z + w) > 0.0) |
+      (-x - (1.0 + kCapReachX) * (z + w) > 0.0) | (y - (1.0 + kCapReachY) * (z + w) > 0.0) |
+      (-y - (1.0 + kCapReachY) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
+      (-x - (z + w) - 0.56 * largest_s0 > 0.0) | (y - (z + w) - largest_s0 > 0.0) |
+      (-y - (z + w) - largest_s0 > 0.0) | (z - kDarkDepth > 0.0);
+  out = DrawCentre{x, y, z, depth_magnitude, largest_s0};
+  skipped = finite & thinned;
+  return finite & !thinned & any_at_centre;
+}
 
-  // The same conditions as coefficient · f + offset, for their gradients and margins.
-  const ClipCondition conditions[kConditionCount] = {
-      {{0.0, 0.0, -2.0}, -w},
-      {{1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
-      {{-1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
-      {{0.0, 1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
-      {{0.0, -1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
-      {{1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
-      {{-1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
-      {{0.0, 1.0, -1.0}, -w - largest_s0},
-      {{0.0, -1.0, -1.0}, -w - largest_s0},
-      {{0.0, 0.0, 1.0}, -kDarkDepth},
-  };
-  for (int i = 0; i < kConditionCount; ++i) {
-    const ClipCondition& c = conditions[i];
-    const double value = values[i];
-    if (!(value > 0.0)) continue;
-    double gradient[3] = {0.0, 0.0, 0.0};
-    double scale = std::fabs(c.offset) + 1.0;
-    for (int row = 0; row < 3; ++row) {
-      const double a = c.coefficient[row];
-      if (a == 0.0) continue;
-      for (int k = 0; k < 3; ++k) gradient[k] += a * m[4 * row + k];
-      scale += std::fabs(a) * row_magnitude(&m[4 * row], ball);
-    }
-    const double reach =
-        ball.radius * std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] +
-                                gradient[2] * gradient[2]);
-    if (value - reach > kRoundingMargin * scale) return true;
+// The ten conditions over the ball, for a draw whose centre passes at least one.
+bool conditions_hold(const float* m, const BallReach& ball, const DrawCentre& c) {
+  const double w = kDepthOffset;
+  const double x = c.x, y = c.y, z = c.z;
+  const float* row_x = &m[0];
+  const float* row_y = &m[4];
+  const float* row_z = &m[8];
+  const double x_magnitude = row_magnitude(row_x, ball);
+  const double y_magnitude = row_magnitude(row_y, ball);
+  const double depth_magnitude = c.depth_magnitude;
+  const double near_cap_x = -(1.0 + kCapReachX) * w;
+  const double near_cap_y = -(1.0 + kCapReachY) * w;
+  const double side_x = -w - 0.56 * c.largest_s0;
+  const double side_y = -w - c.largest_s0;
+  return clears(-2.0 * z - w, -w, 0.0, row_x, x_magnitude, -2.0, row_z, depth_magnitude, ball) ||
+         clears(x - (1.0 + kCapReachX) * (z + w), near_cap_x, 1.0, row_x, x_magnitude,
+                -(1.0 + kCapReachX), row_z, depth_magnitude, ball) ||
+         clears(-x - (1.0 + kCapReachX) * (z + w), near_cap_x, -1.0, row_x, x_magnitude,
+                -(1.0 + kCapReachX), row_z, depth_magnitude, ball) ||
+         clears(y - (1.0 + kCapReachY) * (z + w), near_cap_y, 1.0, row_y, y_magnitude,
+                -(1.0 + kCapReachY), row_z, depth_magnitude, ball) ||
+         clears(-y - (1.0 + kCapReachY) * (z + w), near_cap_y, -1.0, row_y, y_magnitude,
+                -(1.0 + kCapReachY), row_z, depth_magnitude, ball) ||
+         clears(x - (z + w) - 0.56 * c.largest_s0, side_x, 1.0, row_x, x_magnitude, -1.0, row_z,
+                depth_magnitude, ball) ||
+         clears(-x - (z + w) - 0.56 * c.largest_s0, side_x, -1.0, row_x, x_magnitude, -1.0, row_z,
+                depth_magnitude, ball) ||
+         clears(y - (z + w) - c.largest_s0, side_y, 1.0, row_y, y_magnitude, -1.0, row_z,
+                depth_magnitude, ball) ||
+         clears(-y - (z + w) - c.largest_s0, side_y, -1.0, row_y, y_magnitude, -1.0, row_z,
+                depth_magnitude, ball) ||
+         clears(z - kDarkDepth, -kDarkDepth, 0.0, row_x, x_magnitude, 1.0, row_z, depth_magnitude,
+                ball);
+}
+
+BallReach reach_of(const CloudBall& cloud) {
+  BallReach ball;
+  for (int k = 0; k < 3; ++k) {
+    ball.centre[k] = cloud.centre[k];
+    ball.extent[k] = std::fabs(cloud.centre[k]) + cloud.radius;
   }
-  return false;
+  ball.radius = cloud.radius;
+  return ball;
+}
+
+constexpr int kBatch = 64;
+
+}  // namespace
+
+void cloud_draws_add_nothing(const Mat4* instances, int count, const CloudBall& cloud,
+                             bool* adds_nothing) {
+  const BallReach ball = reach_of(cloud);
+  DrawCentre centres[kBatch];
+  int open[kBatch];
+  for (int base = 0; base < count; base += kBatch) {
+    const int n = count - base < kBatch ? count - base : kBatch;
+    int open_count = 0;
+    for (int i = 0; i < n; ++i) {
+      bool skipped;
+      const int undecided =
+          first_look(instances[base + i].m, ball, cloud.least_alpha, centres[i], skipped);
+      adds_nothing[base + i] = skipped;
+      open[open_count] = i;
+      open_count += undecided;
+    }
+    for (int k = 0; k < open_count; ++k) {
+      const int i = open[k];
+      adds_nothing[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
+    }
+  }
+}
+
+bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
+  bool adds_nothing;
+  cloud_draws_add_nothing(&instance, 1, ball, &adds_nothing);
+  return adds_nothing;
 }
