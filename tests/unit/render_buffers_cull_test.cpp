@@ -1,11 +1,22 @@
 // The skip decision without GL: the ball around a cloud, and draws on either side of the
-// limits. The GL tests compare real frames; these cover what the driver cannot show.
+// limits. The GL tests compare real frames; these cover what the driver cannot show. The
+// batched decision gives the same answer as the first, one-draw-at-a-time form for every
+// draw of the show at a stride and for random draws around every limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "cloud/branches.h"
+#include "cloud/tree.h"
+#include "cloud_skip_reference.h"
 #include "render/buffers_cull.h"
+#include "script/branch_colours.h"
+#include "script/frame_source.h"
+#include "script/scene.h"
+#include "script/show_script.h"
 
 namespace {
 
@@ -83,6 +94,158 @@ TEST(CloudDrawAddsNothing, EveryPointThinnedOutByItsAlpha) {
   // The same place with a point of alpha 0 among them is drawn.
   const CloudBall dense = {{0.0, 0.0, 0.0}, 0.01, 0.0};
   EXPECT_FALSE(cloud_draw_adds_nothing(at(0, 0, 0.5f + 0.095f, 1), dense));
+}
+
+// Both forms of the decision for a list of draws of one cloud: the number of draws they
+// disagree on, and how many the batch skips.
+struct Agreement {
+  int differing = 0;
+  int skipped = 0;
+};
+Agreement compare_with_reference(const std::vector<Mat4>& instances, const CloudBall& ball) {
+  std::vector<char> batch(instances.size());
+  bool answers[64];
+  for (size_t base = 0; base < instances.size(); base += 64) {
+    const int n = static_cast<int>(std::min<size_t>(64, instances.size() - base));
+    cloud_draws_add_nothing(&instances[base], n, ball, answers);
+    for (int i = 0; i < n; ++i) batch[base + i] = answers[i];
+  }
+  Agreement a;
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const bool reference = reference_cloud_draw_adds_nothing(instances[i], ball);
+    a.differing += batch[i] != reference;
+    a.differing += cloud_draw_adds_nothing(instances[i], ball) != reference;
+    a.skipped += batch[i];
+  }
+  return a;
+}
+
+// The clouds of one frame as the scene draws them (without GL), compared draw by draw.
+Agreement frame_agreement() {
+  const ShowFrame& f = g_show_script.frame;
+  Agreement total;
+  const auto add = [&total](const Agreement& a) {
+    total.differing += a.differing;
+    total.skipped += a.skipped;
+  };
+  std::vector<Mat4> instances;
+  branch_update(0.3f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  const CloudBall agent_ball =
+      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
+  Mat4 camera;
+  scene_camera(f.time, f.camera_distance, camera);
+  const AgentLook look = agent_look(f);
+  instances.resize(f.agent_count);
+  for (int i = 0; i < f.agent_count; ++i) agent_instance(i, f, look, camera, instances[i]);
+  add(compare_with_reference(instances, agent_ball));
+
+  branch_update(0.01f * f.time);
+  cloud_expand(BranchColours);
+  cloud_stage_positions();
+  const CloudBall field_ball =
+      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
+  instances.resize(FIELD_CLOUD_COUNT);
+  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) field_instance(j, f.time, camera, instances[j]);
+  add(compare_with_reference(instances, field_ball));
+  return total;
+}
+
+TEST(CloudDrawsAddNothing, SameAnswersAsTheReferenceForEveryDrawOfTheShowAtAStride) {
+  constexpr int kStride = 24;  // 0.4 s: 495 frames, about 2.4 million draws
+  show_state_fresh();
+  int done = 0;
+  Agreement total;
+  int frames = 0;
+  for (int frame = 0; frame <= STEADY_SHOW_FRAMES; frame += kStride) {
+    frames_advance_steady(done, frame + 1);
+    done = frame + 1;
+    const Agreement a = frame_agreement();
+    EXPECT_EQ(a.differing, 0) << "frame " << frame;
+    total.differing += a.differing;
+    total.skipped += a.skipped;
+    ++frames;
+  }
+  // Both kinds of answer occur, so the comparison covers the skipped draws too.
+  EXPECT_GT(total.skipped, frames * 100);
+  EXPECT_LT(total.skipped, frames * 4000);
+}
+
+// A small generator of its own, so the cases are the same on every platform.
+struct CaseRandom {
+  uint64_t state = 0x2545F4914F6CDD1Dull;
+  double unit() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0);
+  }
+  double between(double low, double high) { return low + (high - low) * unit(); }
+};
+
+TEST(CloudDrawsAddNothing, SameAnswersAsTheReferenceAroundEveryLimit) {
+  // Random rotations and scales (with the 16:9 stretch in row 1 for half of them) placing
+  // balls of random size near each clip plane, the focal plane, the near plane and the dark
+  // depth, with and without a least alpha: both answers must agree on every draw.
+  CaseRandom random;
+  int skipped = 0;
+  int differing = 0;
+  constexpr int kBalls = 40;
+  constexpr int kDrawsPerBall = 2000;
+  for (int b = 0; b < kBalls; ++b) {
+    CloudBall ball;
+    for (double& c : ball.centre) c = random.between(-0.5, 0.5);
+    ball.radius = random.between(0.001, 0.8);
+    ball.least_alpha = b % 2 == 0 ? 0.0 : random.between(0.0005, 0.2);
+    std::vector<Mat4> instances(kDrawsPerBall);
+    for (Mat4& instance : instances) {
+      // A unit quaternion from four normal-ish values.
+      double q[4], length = 0.0;
+      for (double& e : q) {
+        e = random.between(-1.0, 1.0);
+        length += e * e;
+      }
+      length = std::sqrt(length);
+      for (double& e : q) e /= length;
+      const double x = q[0], y = q[1], z = q[2], w = q[3];
+      const double rotation[3][3] = {
+          {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+          {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+          {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+      const double scale = std::exp(random.between(std::log(0.02), std::log(3.0)));
+      const double stretch = random.unit() < 0.5 ? 1.7777778 : 1.0;
+      // Depth: around the eye, the focal plane, anywhere, or the dark depth.
+      const double pick = random.unit();
+      const double depth = pick < 0.25   ? random.between(-1.0, 0.5)
+                           : pick < 0.5  ? random.between(0.3, 2.5)
+                           : pick < 0.85 ? random.between(-2.0, 12.0)
+                                         : random.between(13.0, 16.0);
+      // Across a side: |x| or |y| around the depth plus the reach of the sprites.
+      const double side = random.between(0.6, 1.6) * (std::fabs(depth) + 0.1) +
+                          random.between(-1.0, 1.0) * scale * ball.radius;
+      const double across = random.between(-1.0, 1.0) * (std::fabs(depth) + 0.1);
+      const bool along_x = random.unit() < 0.5;
+      const double sign = random.unit() < 0.5 ? -1.0 : 1.0;
+      const double offset[3] = {along_x ? sign * side : across, along_x ? across : sign * side,
+                                depth};
+      for (int row = 0; row < 3; ++row) {
+        const double row_scale = row == 1 ? scale * stretch : scale;
+        for (int col = 0; col < 3; ++col)
+          instance.m[4 * row + col] = static_cast<float>(row_scale * rotation[row][col]);
+        instance.m[4 * row + 3] = static_cast<float>(offset[row]);
+      }
+      instance.m[12] = instance.m[13] = instance.m[14] = 0.5f;
+      instance.m[15] = 1.0f;
+    }
+    const Agreement a = compare_with_reference(instances, ball);
+    differing += a.differing;
+    skipped += a.skipped;
+  }
+  EXPECT_EQ(differing, 0);
+  // The cases straddle the limits: a good share of each answer.
+  EXPECT_GT(skipped, kBalls * kDrawsPerBall / 5);
+  EXPECT_LT(skipped, kBalls * kDrawsPerBall * 4 / 5);
 }
 
 }  // namespace
