@@ -56,7 +56,7 @@ void frame_without_gl(int frame, float& sink) {
       cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
   for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
     const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
-    for (int j = 0; j < n; ++j) field_instance(base + j, f.time, camera, instances[j]);
+    field_instances(base, n, f.time, camera, instances);
     cloud_draws_add_nothing(instances, n, field_ball, adds_nothing);
     take(n);
   }

@@ -119,6 +119,69 @@ Quat wander_rotation(float time) {
   return q;
 }
 
+namespace {
+constexpr int kRotationsAtOnce = 8;
+
+// random_quat's steps for a group, each lane from its own generator state, which is left
+// advanced by the four draws.
+void random_quats(uint32_t* states, int count, const float* terms, Quat* out) {
+  float c[4][kRotationsAtOnce];
+  for (int i = 0; i < 4; ++i) {
+    for (int a = 0; a < count; ++a) {
+      states[a] = rng_next(states[a]);
+      c[i][a] = terms[i] + (rng_unit(states[a]) - 0.5f);
+    }
+  }
+  for (int a = 0; a < count; ++a) {
+    float length_squared = c[0][a] * c[0][a];
+    length_squared += c[1][a] * c[1][a];
+    length_squared += c[2][a] * c[2][a];
+    length_squared += c[3][a] * c[3][a];
+    const float inverse = 1.0f / std::sqrt(length_squared);
+    out[a] = Quat{c[0][a] * inverse, c[1][a] * inverse, c[2][a] * inverse, c[3][a] * inverse};
+  }
+}
+}  // namespace
+
+void wander_rotations(const float* times, int count, Quat* rotations) {
+  const float* terms = phase_terms_for(0.5f);
+  for (int base = 0; base < count; base += kRotationsAtOnce) {
+    const int n = count - base < kRotationsAtOnce ? count - base : kRotationsAtOnce;
+    int key[kRotationsAtOnce];
+    float fraction[kRotationsAtOnce];
+    for (int a = 0; a < n; ++a) {
+      float t = time_wrap(times[base + a], 65535.0f);
+      if (t >= 65535.0f) t = 0.0f;
+      key[a] = static_cast<int>(t);
+      fraction[a] = t - static_cast<float>(key[a]);
+    }
+    uint32_t states[kRotationsAtOnce];
+    Quat from[kRotationsAtOnce], to[kRotationsAtOnce];
+    for (int a = 0; a < n; ++a) states[a] = SeedTable[key[a]];
+    random_quats(states, n, terms, from);
+    for (int a = 0; a < n; ++a) states[a] = SeedTable[key[a] + 1];
+    random_quats(states, n, terms, to);
+    rng_state = states[n - 1];
+    for (int a = 0; a < n; ++a) {
+      const Quat& qa = from[a];
+      const Quat& qb = to[a];
+      const float f = fraction[a];
+      const float g = 1.0f - f;
+      Quat q{g * qa.x + f * qb.x, g * qa.y + f * qb.y, g * qa.z + f * qb.z, g * qa.w + f * qb.w};
+      float length_squared = q.x * q.x;
+      length_squared += q.y * q.y;
+      length_squared += q.z * q.z;
+      length_squared += q.w * q.w;
+      const float inverse = 1.0f / std::sqrt(length_squared);
+      q.x *= inverse;
+      q.y *= inverse;
+      q.z *= inverse;
+      q.w *= inverse;
+      rotations[base + a] = q;
+    }
+  }
+}
+
 void random_reset() {
   rng_state = 0;
   rand15_state = 1;

@@ -16,6 +16,10 @@ float rand15_unit();
 void seed_table_fill();
 Quat random_quat(float phase);
 Quat wander_rotation(float time);
+// wander_rotation for each of count times, with the same results and the same rng_state
+// left behind as calling it for each in order. The steps run over a few rotations at a
+// time, so their square roots and divisions overlap.
+void wander_rotations(const float* times, int count, Quat* rotations);
 
 // Reduces a time key range the way the wandering paths do: while t exceeds period,
 // subtract period in single precision, so a result above 0 lies in (0, period].

@@ -93,6 +93,19 @@ void field_instance(int j, float time, const Mat4& camera, Mat4& instance) {
                            instance);
 }
 
+void field_instances(int first, int count, float time, const Mat4& camera, Mat4* instances) {
+  constexpr int kAtOnce = 64;
+  float times[kAtOnce];
+  Quat rotations[kAtOnce];
+  for (int base = 0; base < count; base += kAtOnce) {
+    const int n = count - base < kAtOnce ? count - base : kAtOnce;
+    for (int k = 0; k < n; ++k)
+      times[k] = 0.37f * static_cast<float>(first + base + k) + 0.1f * time;
+    wander_rotations(times, n, rotations);
+    for (int k = 0; k < n; ++k) field_instance_from_quat(rotations[k], camera, instances[base + k]);
+  }
+}
+
 void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance) {
   // 15 times an agent's resting cloud, sitting at the quaternion's vector part.
   Mat4 model;

@@ -33,6 +33,9 @@ void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const 
 void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance);
 // InstanceMatrix of field cloud j.
 void field_instance(int j, float time, const Mat4& camera, Mat4& instance);
+// field_instance for the clouds first to first + count − 1, into instances[0..count):
+// the same matrices, and the same generator state left behind.
+void field_instances(int first, int count, float time, const Mat4& camera, Mat4* instances);
 
 // Draw steps; the current point cloud must be the one of that step, uploaded by
 // cloud_upload (its staged positions give the ball that decides which draws are skipped).

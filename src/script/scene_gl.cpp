@@ -34,7 +34,7 @@ void scene_draw_field(float time, const Mat4& camera) {
   for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
     const int n =
         FIELD_CLOUD_COUNT - base < kInstancesAtOnce ? FIELD_CLOUD_COUNT - base : kInstancesAtOnce;
-    for (int j = 0; j < n; ++j) field_instance(base + j, time, camera, instances[j]);
+    field_instances(base, n, time, camera, instances);
     cloud_draws_unless_unseen(instances, n, ball);
   }
 }

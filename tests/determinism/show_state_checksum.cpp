@@ -93,9 +93,12 @@ uint64_t frame_checksum(int frame) {
   cloud_expand(BranchColours);
   cloud_stage_positions();
   add_cloud(hash);
-  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
-    field_instance(j, f.time, camera, instance);
-    hash.add(&instance, sizeof(instance));
+  // In groups, as the scene's draw loop makes them.
+  Mat4 group[64];
+  for (int base = 0; base < FIELD_CLOUD_COUNT; base += 64) {
+    const int n = FIELD_CLOUD_COUNT - base < 64 ? FIELD_CLOUD_COUNT - base : 64;
+    field_instances(base, n, f.time, camera, group);
+    for (int j = 0; j < n; ++j) hash.add(&group[j], sizeof(group[j]));
   }
 
   OverlayCard cards[OVERLAY_MAX_CARDS];

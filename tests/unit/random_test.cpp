@@ -125,6 +125,30 @@ TEST_F(RandomTest, WanderRotationMatchesTheKeyQuaternions) {
   }
 }
 
+TEST_F(RandomTest, WanderRotationsInAGroupEqualOneAtATime) {
+  // Counts below, at and across the group size, with the wrap, key 65535 and times the
+  // paths never see among them; the generator is left where the last call leaves it.
+  std::vector<float> times;
+  for (int j = 0; j < 21; ++j) times.push_back(0.37f * static_cast<float>(j) + 19.5f);
+  times.push_back(65534.75f);
+  times.push_back(65535.0f);
+  times.push_back(65536.5f);
+  times.push_back(-1.0f);
+  times.push_back(std::numeric_limits<float>::quiet_NaN());
+  for (int count : {0, 1, 7, 8, 9, 26}) {
+    SCOPED_TRACE(count);
+    rng_state = 0x12345678u;
+    std::vector<Quat> one_at_a_time;
+    for (int k = 0; k < count; ++k) one_at_a_time.push_back(wander_rotation(times[k]));
+    const uint32_t left = rng_state;
+    rng_state = 0x12345678u;
+    std::vector<Quat> group(count + 1);
+    wander_rotations(times.data(), count, group.data());
+    EXPECT_EQ(rng_state, left);
+    for (int k = 0; k < count; ++k) expect_quat_eq(group[k], one_at_a_time[k]);
+  }
+}
+
 TEST_F(RandomTest, WanderRotationLeavesStateAtTheSecondKeyPlusFour) {
   const float times[] = {0.0f, 0.5f, 17.25f, 399.9f, 65534.5f, 65536.5f};
   const uint32_t before[] = {0u, 0xDEADBEEFu};
