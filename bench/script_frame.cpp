@@ -45,7 +45,7 @@ void frame_without_gl(int frame, float& sink) {
   const AgentLook look = agent_look(f);
   for (int base = 0; base < f.agent_count; base += kInstancesAtOnce) {
     const int n = std::min(f.agent_count - base, kInstancesAtOnce);
-    for (int i = 0; i < n; ++i) agent_instance(base + i, f, look, camera, instances[i]);
+    agent_instances(base, n, f, look, camera, instances);
     cloud_draws_add_nothing(instances, n, agent_ball, adds_nothing);
     take(n);
   }
@@ -122,12 +122,13 @@ void BM_AgentInstances4000(benchmark::State& state) {
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
   const AgentLook look = agent_look(f);
-  Mat4 instance;
+  Mat4 instances[kInstancesAtOnce];
   float sink = 0.0f;
   for (auto _ : state) {
-    for (int i = 0; i < 4000; ++i) {
-      agent_instance(i, f, look, camera, instance);
-      sink += instance.m[12];
+    for (int base = 0; base < 4000; base += kInstancesAtOnce) {
+      const int n = std::min(4000 - base, kInstancesAtOnce);
+      agent_instances(base, n, f, look, camera, instances);
+      for (int i = 0; i < n; ++i) sink += instances[i].m[12];
     }
     benchmark::DoNotOptimize(sink);
   }
@@ -138,12 +139,13 @@ void BM_FieldInstances1000(benchmark::State& state) {
   const ShowFrame f = busy_frame();
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
-  Mat4 instance;
+  Mat4 instances[kInstancesAtOnce];
   float sink = 0.0f;
   for (auto _ : state) {
-    for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) {
-      field_instance(j, f.time, camera, instance);
-      sink += instance.m[12];
+    for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
+      const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
+      field_instances(base, n, f.time, camera, instances);
+      for (int j = 0; j < n; ++j) sink += instances[j].m[12];
     }
     benchmark::DoNotOptimize(sink);
   }

@@ -40,9 +40,9 @@ Vec3 agent_base_colour(int i, float time) {
   return Vec3{n + 2.0f * x, 0.4f * x + 0.8f * n, 0.1f * x + 0.3f * n};
 }
 
-Vec3 agent_colour(int i, float time) {
-  Vec3 c = agent_base_colour(i, time);
-  // A fixed per-agent jitter of at most ±0.125 from 32-bit integer hashes.
+namespace {
+// A fixed per-agent jitter of at most ±0.125 from 32-bit integer hashes, added to c.
+inline Vec3 jittered(int i, Vec3 c) {
   const int32_t k = i * i + 13;
   c.x += 0.0025f * static_cast<float>((7 * k + i) % 100 - 50);
   c.y += 0.0025f * static_cast<float>((2 * i + 8 * k) % 100 - 50);
@@ -50,11 +50,18 @@ Vec3 agent_colour(int i, float time) {
   return c;
 }
 
-Vec3 agent_tint(int i, const ShowFrame& frame, float gain) {
-  const Vec3 c = agent_colour(i, frame.time);
+// Colour × flicker × 0.8 × fade-in × gain, multiplied in that order.
+inline Vec3 tinted(const Vec3& c, const ShowFrame& frame, float gain) {
   return Vec3{c.x * frame.flicker * 0.8f * frame.fade_in * gain,
               c.y * frame.flicker * 0.8f * frame.fade_in * gain,
               c.z * frame.flicker * 0.8f * frame.fade_in * gain};
+}
+}  // namespace
+
+Vec3 agent_colour(int i, float time) { return jittered(i, agent_base_colour(i, time)); }
+
+Vec3 agent_tint(int i, const ShowFrame& frame, float gain) {
+  return tinted(agent_colour(i, frame.time), frame, gain);
 }
 
 AgentLook agent_look(const ShowFrame& frame) {
@@ -67,25 +74,49 @@ AgentLook agent_look(const ShowFrame& frame) {
 
 void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const Mat4& camera,
                     Mat4& instance) {
+  agent_instances(i, 1, frame, look, camera, &instance);
+}
+
+namespace {
+// The model matrix of agent i: the cloud's x axis along the side, y along up, z along the
+// heading, scaled by a; the position scaled by b.
+void agent_model(int i, const AgentLook& look, Mat4& model) {
   const Vec3& p = g_swarm.position[i];
   const Vec3& h = g_swarm.heading[i];
   const Vec3& u = g_swarm.up[i];
   const Vec3 s = {h.y * u.z - h.z * u.y, h.z * u.x - h.x * u.z, h.x * u.y - h.y * u.x};
   const float a = look.size;
   const float b = look.spread;
-  // The cloud's x axis along the side, y along up, z along the heading.
   // clang-format off
-  const Mat4 model = {{a * s.x, a * u.x, a * h.x, b * p.x,
-                       a * s.y, a * u.y, a * h.y, b * p.y,
-                       a * s.z, a * u.z, a * h.z, b * p.z,
-                       0.0f, 0.0f, 0.0f, 1.0f}};
+  model = {{a * s.x, a * u.x, a * h.x, b * p.x,
+            a * s.y, a * u.y, a * h.y, b * p.y,
+            a * s.z, a * u.z, a * h.z, b * p.z,
+            0.0f, 0.0f, 0.0f, 1.0f}};
   // clang-format on
-  mat4_mul(instance, camera, model);
+}
+}  // namespace
 
-  const Vec3 tint = agent_tint(i, frame, look.gain);
-  instance.m[12] = tint.x;
-  instance.m[13] = tint.y;
-  instance.m[14] = tint.z;
+void agent_instances(int first, int count, const ShowFrame& frame, const AgentLook& look,
+                     const Mat4& camera, Mat4* instances) {
+  constexpr int kAtOnce = 64;
+  Mat4 models[kAtOnce];
+  // Until 100 s every agent has the same base colour.
+  const bool shared_base = !(frame.time > 100.0f);
+  const Vec3 common = agent_base_colour(first, frame.time);
+  for (int base = 0; base < count; base += kAtOnce) {
+    const int n = count - base < kAtOnce ? count - base : kAtOnce;
+    for (int k = 0; k < n; ++k) agent_model(first + base + k, look, models[k]);
+    for (int k = 0; k < n; ++k) mat4_mul(instances[base + k], camera, models[k]);
+    for (int k = 0; k < n; ++k) {
+      const int i = first + base + k;
+      const Vec3 colour = jittered(i, shared_base ? common : agent_base_colour(i, frame.time));
+      const Vec3 tint = tinted(colour, frame, look.gain);
+      float* m = instances[base + k].m;
+      m[12] = tint.x;
+      m[13] = tint.y;
+      m[14] = tint.z;
+    }
+  }
 }
 
 void field_instance(int j, float time, const Mat4& camera, Mat4& instance) {

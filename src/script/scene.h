@@ -29,6 +29,11 @@ Vec3 agent_tint(int i, const ShowFrame& frame, float gain);
 // InstanceMatrix of agent i: camera × model, tint in row 3.
 void agent_instance(int i, const ShowFrame& frame, const AgentLook& look, const Mat4& camera,
                     Mat4& instance);
+// agent_instance for the agents first to first + count − 1, into instances[0..count):
+// each step over the whole group, so the model matrices are all written before the
+// products read them back.
+void agent_instances(int first, int count, const ShowFrame& frame, const AgentLook& look,
+                     const Mat4& camera, Mat4* instances);
 // InstanceMatrix of a field cloud at orientation q.
 void field_instance_from_quat(const Quat& q, const Mat4& camera, Mat4& instance);
 // InstanceMatrix of field cloud j.

@@ -23,7 +23,7 @@ void scene_draw_agents(const ShowFrame& frame, const Mat4& camera) {
   for (int base = 0; base < frame.agent_count; base += kInstancesAtOnce) {
     const int n =
         frame.agent_count - base < kInstancesAtOnce ? frame.agent_count - base : kInstancesAtOnce;
-    for (int i = 0; i < n; ++i) agent_instance(base + i, frame, look, camera, instances[i]);
+    agent_instances(base, n, frame, look, camera, instances);
     cloud_draws_unless_unseen(instances, n, ball);
   }
 }

@@ -83,18 +83,18 @@ uint64_t frame_checksum(int frame) {
   scene_camera(f.time, f.camera_distance, camera);
   hash.add(&camera, sizeof(camera));
   const AgentLook look = agent_look(f);
-  Mat4 instance;
-  for (int i = 0; i < f.agent_count; ++i) {
-    agent_instance(i, f, look, camera, instance);
-    hash.add(&instance, sizeof(instance));
+  // The instances in groups, as the scene's draw loops make them.
+  Mat4 group[64];
+  for (int base = 0; base < f.agent_count; base += 64) {
+    const int n = f.agent_count - base < 64 ? f.agent_count - base : 64;
+    agent_instances(base, n, f, look, camera, group);
+    for (int i = 0; i < n; ++i) hash.add(&group[i], sizeof(group[i]));
   }
 
   branch_update(0.01f * f.time);
   cloud_expand(BranchColours);
   cloud_stage_positions();
   add_cloud(hash);
-  // In groups, as the scene's draw loop makes them.
-  Mat4 group[64];
   for (int base = 0; base < FIELD_CLOUD_COUNT; base += 64) {
     const int n = FIELD_CLOUD_COUNT - base < 64 ? FIELD_CLOUD_COUNT - base : 64;
     field_instances(base, n, f.time, camera, group);
