@@ -7,6 +7,9 @@
 // The product and the three vector operations are defined here, inline: the cloud and
 // the swarm call them tens of thousands of times per frame.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct Vec3 {
   float x, y, z;
@@ -53,9 +56,21 @@ inline void vec3_normalize(Vec3& v) {
   const float length = std::sqrt(sum);
   // The comparison is false for NaN as well, which takes the fallback.
   if (length > 0.0001f) {
+#if defined(__SSE2__)
+    // The three quotients in one vector division: each lane is the same IEEE quotient as
+    // the scalar one, and the divider, which the swarm's normalisations keep busy, is
+    // used once instead of three times.
+    const __m128 quotient = _mm_div_ps(_mm_set_ps(0.0f, v.z, v.y, v.x), _mm_set1_ps(length));
+    alignas(16) float q[4];
+    _mm_store_ps(q, quotient);
+    v.x = q[0];
+    v.y = q[1];
+    v.z = q[2];
+#else
     v.x /= length;
     v.y /= length;
     v.z /= length;
+#endif
   } else {
     v.x = 1.0f;
     v.y = 0.0f;
