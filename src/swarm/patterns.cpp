@@ -1,6 +1,10 @@
 #include "swarm/patterns.h"
 
 #include <climits>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "math/random.h"
 #include "math/trig.h"
@@ -50,6 +54,54 @@ void seek_points_update(float t) {
   }
 }
 
+constexpr int SEEK_GROUP = 4;
+static_assert(SWARM_SIZE % SEEK_GROUP == 0, "the groups cover the swarm exactly");
+
+// The index of the seek point nearest to each of four agents: the squared distance summed
+// as dx² + dy² + dz² from the left, the lowest index on a tie (strict comparison) and
+// point 0 if no distance is below 1e20 (NaN included). Four agents side by side in the
+// SSE lanes where available, each lane with exactly the scalar operations.
+void nearest_seek_points(const Vec3* p, int* nearest_of) {
+#if defined(__SSE2__)
+  const __m128 px = _mm_setr_ps(p[0].x, p[1].x, p[2].x, p[3].x);
+  const __m128 py = _mm_setr_ps(p[0].y, p[1].y, p[2].y, p[3].y);
+  const __m128 pz = _mm_setr_ps(p[0].z, p[1].z, p[2].z, p[3].z);
+  __m128 best = _mm_set1_ps(1e20f);
+  __m128i nearest = _mm_setzero_si128();
+  for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
+    const Vec3& s = g_patterns.seek_points[k];
+    const __m128 dx = _mm_sub_ps(px, _mm_set1_ps(s.x));
+    const __m128 dy = _mm_sub_ps(py, _mm_set1_ps(s.y));
+    const __m128 dz = _mm_sub_ps(pz, _mm_set1_ps(s.z));
+    const __m128 d =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 closer = _mm_cmplt_ps(d, best);
+    best = _mm_or_ps(_mm_and_ps(closer, d), _mm_andnot_ps(closer, best));
+    const __m128i taken = _mm_castps_si128(closer);
+    nearest =
+        _mm_or_si128(_mm_and_si128(taken, _mm_set1_epi32(k)), _mm_andnot_si128(taken, nearest));
+  }
+  alignas(16) int32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), nearest);
+  for (int a = 0; a < SEEK_GROUP; ++a) nearest_of[a] = lanes[a];
+#else
+  for (int a = 0; a < SEEK_GROUP; ++a) {
+    float best = 1e20f;
+    int nearest = 0;
+    for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
+      const Vec3& s = g_patterns.seek_points[k];
+      const float dx = p[a].x - s.x, dy = p[a].y - s.y, dz = p[a].z - s.z;
+      const float d = dx * dx + dy * dy + dz * dz;
+      // Selects, since which point wins is as good as random.
+      const bool closer = d < best;
+      best = closer ? d : best;
+      nearest = closer ? k : nearest;
+    }
+    nearest_of[a] = nearest;
+  }
+#endif
+}
+
 void seek_targets() {
   if (!g_patterns.seek_coefficients_drawn) {
     g_patterns.seek_coefficients_drawn = true;
@@ -57,20 +109,10 @@ void seek_targets() {
   }
   seek_points_update(g_patterns.time);
 
+  int nearest_of[SEEK_GROUP];
   for (int j = 0; j < SWARM_SIZE; ++j) {
-    const Vec3& p = g_swarm.position[j];
-    float best = 1e20f;
-    int nearest = 0;
-    for (int k = 0; k < SEEK_POINT_COUNT; ++k) {
-      const Vec3& s = g_patterns.seek_points[k];
-      const float dx = p.x - s.x, dy = p.y - s.y, dz = p.z - s.z;
-      const float d = dx * dx + dy * dy + dz * dz;
-      // Strict: a tie keeps the lower index. Written as selects, since which point wins
-      // is as good as random and a branch on it would mostly be mispredicted.
-      const bool closer = d < best;
-      best = closer ? d : best;
-      nearest = closer ? k : nearest;
-    }
+    if (j % SEEK_GROUP == 0) nearest_seek_points(&g_swarm.position[j], nearest_of);
+    const int nearest = nearest_of[j % SEEK_GROUP];
     // Slot pulse_index + j holds the pulse of j − 1 writes ago (agent 0: the oldest).
     const float q = PulseLine[(g_patterns.pulse_index + j) % SWARM_SIZE];
     const Vec3& s = g_patterns.seek_points[nearest];
