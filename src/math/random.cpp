@@ -56,6 +56,10 @@ int rand15() {
 
 float rand15_unit() { return static_cast<float>(rand15()) / 32767.0f; }
 
+void rand15_units(float* units, int count) {
+  for (int i = 0; i < count; ++i) units[i] = rand15_unit();
+}
+
 void seed_table_fill() {
   for (int i = 0; i < SEED_TABLE_SIZE; ++i) {
     rng_state = rng_next(rng_state);

@@ -13,6 +13,8 @@ float rng_unit(uint32_t s);     // ((s >> 8) mod 65535) / 65536
 int rand15();                   // the swarm's generator, 0..32767, own state starting at 1
 // The swarm generator's unit value: rand15() / 32767, in [0, 1].
 float rand15_unit();
+// count values of rand15_unit() in the order successive calls would give them.
+void rand15_units(float* units, int count);
 void seed_table_fill();
 Quat random_quat(float phase);
 Quat wander_rotation(float time);

@@ -110,19 +110,20 @@ void seek_targets() {
   seek_points_update(g_patterns.time);
 
   int nearest_of[SEEK_GROUP];
+  float jitter[3 * SEEK_GROUP];  // x, y, z of each agent, drawn in that order
   for (int j = 0; j < SWARM_SIZE; ++j) {
-    if (j % SEEK_GROUP == 0) nearest_seek_points(&g_swarm.position[j], nearest_of);
-    const int nearest = nearest_of[j % SEEK_GROUP];
+    const int a = j % SEEK_GROUP;
+    if (a == 0) {
+      nearest_seek_points(&g_swarm.position[j], nearest_of);
+      rand15_units(jitter, 3 * SEEK_GROUP);
+    }
     // Slot pulse_index + j holds the pulse of j − 1 writes ago (agent 0: the oldest).
     const float q = PulseLine[(g_patterns.pulse_index + j) % SWARM_SIZE];
-    const Vec3& s = g_patterns.seek_points[nearest];
+    const Vec3& s = g_patterns.seek_points[nearest_of[a]];
     Vec3& target = g_swarm.target[j];
-    const float rx = rand15_unit();
-    target.x = q * s.x + (rx - 0.5f);
-    const float ry = rand15_unit();
-    target.y = q * s.y + (ry - 0.5f);
-    const float rz = rand15_unit();
-    target.z = q * s.z + (rz - 0.5f);
+    target.x = q * s.x + (jitter[3 * a] - 0.5f);
+    target.y = q * s.y + (jitter[3 * a + 1] - 0.5f);
+    target.z = q * s.z + (jitter[3 * a + 2] - 0.5f);
   }
 }
 

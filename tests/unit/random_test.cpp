@@ -125,6 +125,17 @@ TEST_F(RandomTest, WanderRotationMatchesTheKeyQuaternions) {
   }
 }
 
+TEST_F(RandomTest, Rand15UnitsAreTheNextCallsInOrder) {
+  std::vector<float> one_at_a_time(13);
+  for (float& u : one_at_a_time) u = rand15_unit();
+  const float after = rand15_unit();
+  random_reset();
+  std::vector<float> group(13);
+  rand15_units(group.data(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(group[i], one_at_a_time[i]) << i;
+  EXPECT_EQ(rand15_unit(), after);
+}
+
 TEST_F(RandomTest, WanderRotationsInAGroupEqualOneAtATime) {
   // Counts below, at and across the group size, with the wrap, key 65535 and times the
   // paths never see among them; the generator is left where the last call leaves it.
