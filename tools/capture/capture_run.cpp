@@ -14,6 +14,8 @@
 #include "chunk_join.h"
 #include "contact_sheet.h"
 #include "frame_clock.h"
+#include "frame_readback.h"
+#include "frame_writer.h"
 #include "offscreen_show.h"
 #include "output_file.h"
 #include "png_file.h"
@@ -156,33 +158,74 @@ bool skip_to_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& cou
 
 enum class RangeEnd { done, stopped, failed };
 
-// The one render loop of PNG frames and video: draws the range's frames in order and hands
-// each to write_frame (which sets error when it fails).
-template <typename WriteFrame>
+// Frames drawn but not yet collected from GL: one is copied into its slot while the one
+// before is collected, so the GL thread never waits for a copy it has just started.
+constexpr int READBACK_SLOTS = 2;
+// Frames collected but not yet written. Three keep the writer busy while the GL thread
+// collects the next frame; more only cost memory (6 MB a frame at 1920x1080).
+constexpr int WRITER_BUFFERS = 3;
+
+// The one render loop of PNG frames and video: draws the range's frames in order and has
+// the writer thread hand each to write_frame, in order, while the next ones are drawn.
+// A stop signal ends the drawing; the frames drawn before it are still all written. A
+// failed read-back or write ends everything at once with error set; the frames after it
+// are not written.
 RangeEnd render_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& counts,
-                      std::string& error, WriteFrame write_frame) {
-  FrameBuffers frame;
-  frame_buffers_make(frame, o.width, o.height);
+                      std::string& error, FrameWrite write_frame) {
+  if (!frame_readback_open(o.width, o.height, READBACK_SLOTS, error)) return RangeEnd::failed;
+  const size_t frame_bytes = static_cast<size_t>(o.width) * o.height * 3;
+  frame_writer_start(frame_bytes, WRITER_BUFFERS, std::move(write_frame));
   const int64_t total = o.last_frame - o.first_frame + 1;
+  const auto slot_of = [&o](int64_t frame) {
+    return static_cast<int>((frame - o.first_frame) % READBACK_SLOTS);
+  };
+  bool read_failed = false;
+  // Moves the oldest frame still in GL to the writer; false when that cannot be done.
+  const auto collect = [&](int64_t frame) {
+    uint8_t* buffer = frame_writer_take();
+    if (buffer == nullptr) return false;  // the writer failed and says why when finished
+    if (!frame_readback_finish(slot_of(frame), RgbImage{buffer, o.width, o.height}, error)) {
+      read_failed = true;
+      return false;
+    }
+    frame_writer_give(frame, buffer);
+    return true;
+  };
+
   progress_phase(bar);
   const double start = progress_now();
-  RangeEnd end = RangeEnd::done;
-  for (int64_t i = o.first_frame; i <= o.last_frame; ++i) {
+  bool stopped = false;
+  bool collected = true;
+  int64_t next_collected = o.first_frame;
+  int64_t next_drawn = o.first_frame;
+  while (next_drawn <= o.last_frame) {
     if (stop_request_signal() != 0) {
-      end = RangeEnd::stopped;
+      stopped = true;
       break;
     }
-    offscreen_show_render(frame_raw_position(i, o.fps), frame.image, frame.row.data());
-    if (!write_frame(i, frame.pixels, error)) {
-      end = RangeEnd::failed;
-      break;
+    offscreen_show_draw(frame_raw_position(next_drawn, o.fps));
+    frame_readback_start(slot_of(next_drawn));
+    ++next_drawn;
+    if (next_drawn - next_collected == READBACK_SLOTS) {
+      collected = collect(next_collected++);
+      if (!collected) break;
     }
-    ++counts.drawn;
-    counts.draw_seconds = progress_now() - start;
-    progress_update(bar, "rendering", counts.drawn, total, counts.drawn == total);
+    counts.drawn = frame_writer_written();
+    progress_update(bar, "rendering", counts.drawn, total, false);
   }
+  while (collected && next_collected < next_drawn) collected = collect(next_collected++);
+  std::string write_error;
+  const bool written = frame_writer_finish(counts.drawn, write_error);
+  frame_readback_close();
+  counts.draw_seconds = progress_now() - start;
+  progress_update(bar, "rendering", counts.drawn, total, true);
   progress_end(bar);
-  return end;
+  if (read_failed) return RangeEnd::failed;
+  if (!written) {
+    error = write_error;
+    return RangeEnd::failed;
+  }
+  return stopped ? RangeEnd::stopped : RangeEnd::done;
 }
 
 // Frames first..first+drawn-1 as the stop message names them.
@@ -198,10 +241,9 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
   CaptureCounts counts;
   if (!skip_to_range(o, bar, counts)) return interrupted_status("no frame was written");
   std::string error;
-  const RangeEnd end = render_range(
-      o, bar, counts, error, [&o](int64_t i, const std::vector<uint8_t>& pixels, std::string& why) {
-        const std::string path = frame_file_name(o.output_path, i);
-        return png_write_rgb(path, pixels.data(), o.width, o.height, why);
+  const RangeEnd end =
+      render_range(o, bar, counts, error, [&o](int64_t i, const uint8_t* pixels, std::string& why) {
+        return png_write_rgb(frame_file_name(o.output_path, i), pixels, o.width, o.height, why);
       });
   if (end == RangeEnd::failed) return fail(error);
   print_summary(o, counts, o.output_path);
@@ -237,10 +279,11 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   std::string error;
   if (!video_open(encoder, settings, error)) return fail(error);
 
+  const size_t frame_bytes = static_cast<size_t>(o.width) * o.height * 3;
   const RangeEnd end =
       render_range(o, bar, counts, error,
-                   [&encoder](int64_t, const std::vector<uint8_t>& pixels, std::string& why) {
-                     return video_write_frame(encoder, pixels.data(), pixels.size(), why);
+                   [&encoder, frame_bytes](int64_t, const uint8_t* pixels, std::string& why) {
+                     return video_write_frame(encoder, pixels, frame_bytes, why);
                    });
   std::string close_error;
   const bool finished = video_close(encoder, close_error);

@@ -40,6 +40,8 @@ bool offscreen_show_open(int width, int height, std::string& error) {
 
 void offscreen_show_advance(int32_t raw) { frame_advance(raw); }
 
+void offscreen_show_draw(int32_t raw) { frame_render(raw); }
+
 void offscreen_show_render(int32_t raw, RgbImage out, uint8_t* row_scratch) {
   frame_render(raw);
   glReadPixels(0, 0, g_width, g_height, GL_RGB, GL_UNSIGNED_BYTE, out.pixels);

@@ -14,6 +14,8 @@
 bool offscreen_show_open(int width, int height, std::string& error);
 // Moves the show's clock, script and swarm to the raw position without drawing.
 void offscreen_show_advance(int32_t raw);
+// Draws the frame of the raw position and leaves it in the context, for frame_readback.
+void offscreen_show_draw(int32_t raw);
 // Draws the frame of the raw position and reads it back into out (top row first).
 // row_scratch holds at least one row of out.
 void offscreen_show_render(int32_t raw, RgbImage out, uint8_t* row_scratch);
