@@ -20,19 +20,22 @@ printf '#!/bin/sh\ntee "%s" | "%s" "$@"\n' "$WORK/sent.rgb" "$FFMPEG" >"$WORK/te
 chmod +x "$WORK/tee/ffmpeg"
 capture --png "$WORK/png" --data "$DATA" --size 1200x675 --from 1500 --to 1508 --quiet ||
   fail "PNG capture"
-capture --mp4 "$WORK/v.mp4" --ffmpeg "$WORK/tee/ffmpeg" --data "$DATA" --size 1200x675 \
-  --from 1500 --to 1508 --no-audio --quiet || fail "MP4 capture"
-: >"$WORK/show.rgb"
 for i in $frames; do
   show=$(printf '%s/show/frame_%06d.ppm' "$WORK" "$i")
   png=$(printf '%s/png/frame_%06d.png' "$WORK" "$i")
   differing=$(pixels_differing "$show" "$png")
   check "frame $i: the PNG equals the show's read-back ($differing pixels differ)" [ "$differing" = 0 ]
-  convert "$show" rgb:- >>"$WORK/show.rgb"
 done
 check "the PNG folder holds those nine frames only" [ "$(ls "$WORK/png" | wc -l)" = 9 ]
-check "the encoder got the show's nine frames, in order, each once" \
-  cmp "$WORK/show.rgb" "$WORK/sent.rgb"
+# A video needs an even height: the encoder's input at 640x360 against the PNG frames of
+# the same range, which the pipeline writes through the same read-back.
+capture --png "$WORK/png360" --data "$DATA" --size 640x360 --from 1500 --to 1508 --quiet ||
+  fail "PNG capture at 640x360"
+capture --mp4 "$WORK/v.mp4" --ffmpeg "$WORK/tee/ffmpeg" --data "$DATA" --size 640x360 \
+  --from 1500 --to 1508 --no-audio --quiet || fail "MP4 capture"
+: >"$WORK/png360.rgb"
+for i in $frames; do convert "$(printf '%s/png360/frame_%06d.png' "$WORK" "$i")" rgb:- >>"$WORK/png360.rgb"; done
+check "the encoder got the nine frames, in order, each once" cmp "$WORK/png360.rgb" "$WORK/sent.rgb"
 packets=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets \
   -of default=noprint_wrappers=1:nokey=1 "$WORK/v.mp4")
 check "the video holds nine frames ($packets)" [ "$packets" = 9 ]
