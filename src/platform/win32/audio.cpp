@@ -7,8 +7,6 @@
 #include <mmsystem.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,7 +31,7 @@ struct StreamCommands {
 
 struct Stream {
   bool in_use;
-  char file_name[MAX_PATH];
+  HANDLE file;  // the soundtrack, open for the worker to read; closed once read
   HANDLE wake;  // auto-reset: the device's buffer notices and the main thread's commands
   std::mutex lock;
   StreamCommands commands;  // under lock
@@ -61,14 +59,28 @@ void send(Stream& stream, void (*change)(StreamCommands&)) {
   SetEvent(stream.wake);
 }
 
-bool read_whole_file(const char* name, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (!file) return false;
+// Opens the soundtrack only when it is a regular file: a folder, a device (NUL, CON, a
+// port) or a pipe of that name counts as missing, as a device would never end and a pipe
+// could keep the show waiting. Null otherwise.
+HANDLE open_regular_file(const char* name) {
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened at all.
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  // Devices open as character devices (NUL even has the attributes of a file), pipes as
+  // pipes; under Wine so do a Unix FIFO and device file.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return file;
+}
+
+bool read_whole_file(HANDLE file, std::vector<uint8_t>& bytes) {
   uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
     bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
   return !bytes.empty();
 }
 
@@ -159,8 +171,10 @@ void player_restart(Player& player) {
 void stream_work(Stream* stream) {
   std::vector<uint8_t> file;
   Player* player = new Player{};
-  const bool ready =
-      read_whole_file(stream->file_name, file) && player_open(*player, *stream, file);
+  const bool read = read_whole_file(stream->file, file);
+  CloseHandle(stream->file);
+  stream->file = nullptr;
+  const bool ready = read && player_open(*player, *stream, file);
   unsigned plays_seen = 0;
   for (;;) {
     StreamCommands commands;
@@ -198,15 +212,20 @@ void audio_init() {
 }
 
 uint32_t audio_stream_create(const char* file_name) {
-  if (!g_audio.initialised || !file_name || std::strlen(file_name) >= MAX_PATH) return 0;
+  if (!g_audio.initialised || !file_name) return 0;
   for (int slot = 0; slot < STREAM_SLOTS; ++slot) {
     Stream& stream = g_audio.streams[slot];
     if (stream.in_use) continue;
-    // A missing file makes no stream; one the codec cannot read plays silence.
-    if (GetFileAttributesA(file_name) == INVALID_FILE_ATTRIBUTES) return 0;
+    // A missing file, or anything but a regular file, makes no stream; one the codec
+    // cannot read plays silence.
+    HANDLE file = open_regular_file(file_name);
+    if (!file) return 0;
     stream.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!stream.wake) return 0;
-    std::strcpy(stream.file_name, file_name);
+    if (!stream.wake) {
+      CloseHandle(file);
+      return 0;
+    }
+    stream.file = file;
     stream.commands = StreamCommands{0, false, false};
     stream.in_use = true;
     stream.worker = std::thread(stream_work, &stream);

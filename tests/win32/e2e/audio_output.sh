@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows show's soundtrack (ACM MP3 codec + waveOut, through Wine to the PulseAudio
 # null sink): a 440 Hz "Pellimoor.mp3" is heard at the right pitch while the show runs;
-# a missing file, a corrupt file and no audio server leave the show silent and running,
-# each ending with exit code 0 after Esc.
+# a missing file, a corrupt file, no audio server and a soundtrack that is not a regular
+# file (a folder; under Wine also a Unix FIFO and a device that never ends) leave the
+# show silent and running, saying nothing, each ending with exit code 0 after Esc.
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
 : "${PULSE_SERVER:?}"
 e2e_scratch win-audio
@@ -68,11 +69,14 @@ awk -v v="$level" 'BEGIN { exit !(v > 0.3) }' || fail "soundtrack not heard (pea
 awk -v v="$length" 'BEGIN { exit !(v > 3) }' || fail "soundtrack heard for $length s only"
 awk -v f="$frequency" 'BEGIN { exit !(f > 431 && f < 449) }' || fail "soundtrack at $frequency Hz, not 440"
 
-# 2. Silent but running: missing file, corrupt file, no audio server.
-mkdir -p "$work/missing" "$work/corrupt" "$work/noserver"
+# 2. Silent but running: missing file, corrupt file, no audio server, not a regular file.
+mkdir -p "$work"/{missing,corrupt,noserver,folder,fifo,device}
 cp "$work/corrupt.mp3" "$work/corrupt/Pellimoor.mp3"
 cp "$work/tone.mp3" "$work/noserver/Pellimoor.mp3"
-for case in missing corrupt noserver; do
+mkdir "$work/folder/Pellimoor.mp3"
+mkfifo "$work/fifo/Pellimoor.mp3"
+ln -s /dev/zero "$work/device/Pellimoor.mp3"
+for case in missing corrupt noserver folder fifo device; do
   overrides=()
   [ "$case" = noserver ] && overrides=(PULSE_SERVER=unix:/nonexistent/pulse/native)
   start_recording "$work/$case.wav"
@@ -82,6 +86,10 @@ for case in missing corrupt noserver; do
   level=$(peak "$work/$case.wav")
   echo "$case: exit $SHOW_RC, peak $level"
   awk -v v="$level" 'BEGIN { exit !(v < 0.01) }' || fail "$case: sound on the sink (peak $level)"
+  # Silence says nothing, as on Linux (the ALSA line is Wine's own MIDI driver looking for
+  # the sequencer).
+  said=$(tr -d '\r' <"$work/$case/stderr" | grep -v '^ALSA lib ')
+  [ -z "$said" ] || fail "$case: the show printed: $said"
 done
 
 finish
