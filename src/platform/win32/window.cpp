@@ -11,7 +11,7 @@
 #include "render/gl_entry.h"
 
 WindowState g_window = {nullptr, nullptr, nullptr, 0, {'k', 'x', '_', '\0'}};
-Win32Window g_win32_window = {nullptr, false};
+Win32Window g_win32_window = {nullptr, nullptr, nullptr, nullptr, nullptr, false};
 
 namespace {
 
@@ -65,16 +65,113 @@ void* window_gl_proc_address(const char* name) {
   return opengl ? reinterpret_cast<void*>(GetProcAddress(opengl, name)) : nullptr;
 }
 
-bool window_init(WindowState& state) {
-  if (state.instance == nullptr) state.instance = GetModuleHandleA(nullptr);
-  HINSTANCE instance = static_cast<HINSTANCE>(state.instance);
+namespace {
 
+bool register_show_class(WindowState& state) {
+  if (state.instance == nullptr) state.instance = GetModuleHandleA(nullptr);
   WNDCLASSA window_class{};
   window_class.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
   window_class.lpfnWndProc = window_proc;
-  window_class.hInstance = instance;
+  window_class.hInstance = static_cast<HINSTANCE>(state.instance);
   window_class.lpszClassName = state.class_name;
-  if (RegisterClassA(&window_class) == 0) return false;
+  return RegisterClassA(&window_class) != 0;
+}
+
+// The window's device context with the show's pixel format set.
+bool window_device_context(HWND window) {
+  HDC device_context = GetDC(window);
+  if (device_context == nullptr) return false;
+  g_win32_window.device_context = device_context;
+  const PIXELFORMATDESCRIPTOR request = pixel_format_request();
+  const int format = ChoosePixelFormat(device_context, &request);
+  return format != 0 && SetPixelFormat(device_context, format, &request);
+}
+
+// With a temporary legacy context current on the window: fills the entry table and hands
+// its wglCreateContextAttribsARB and the context to make_target, which creates the core
+// context for the device context it draws on (set in g_win32_window.draw_context) and
+// returns it. The legacy context is gone afterwards; the core one is current.
+template <typename MakeTarget>
+bool core_context_current(WindowState& state, MakeTarget make_target) {
+  HDC window_dc = g_win32_window.device_context;
+  HGLRC legacy = wglCreateContext(window_dc);
+  if (legacy == nullptr) return false;
+  if (!wglMakeCurrent(window_dc, legacy)) {
+    wglDeleteContext(legacy);
+    return false;
+  }
+  // Every entry is called unconditionally later, so a driver that lacks one fails here.
+  const bool complete = gl_entry_table_fill(gl, wgl_entry, "wglCreateContextAttribsARB");
+  HGLRC core = nullptr;
+  if (complete) {
+    const auto create_context =
+        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(gl.create_context_attribs);
+    core = make_target(create_context);
+  }
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(legacy);
+  if (core == nullptr) return false;
+  state.rendering_context = core;
+  // The entries fetched under the legacy context serve the core context unchanged.
+  return wglMakeCurrent(g_win32_window.draw_context, core) != FALSE;
+}
+
+// The pbuffer's pixel format: RGB, 8 bits a channel, single-buffered. No alpha, as on the
+// window (the show never reads it): under Wine on Mesa's software driver a pbuffer with
+// alpha fails in the X server (BadMatch) and ends the process.
+const int PBUFFER_FORMAT_ATTRIBUTES[] = {
+    WGL_DRAW_TO_PBUFFER_ARB,
+    TRUE,
+    WGL_SUPPORT_OPENGL_ARB,
+    TRUE,
+    WGL_PIXEL_TYPE_ARB,
+    WGL_TYPE_RGBA_ARB,
+    WGL_RED_BITS_ARB,
+    8,
+    WGL_GREEN_BITS_ARB,
+    8,
+    WGL_BLUE_BITS_ARB,
+    8,
+    WGL_DOUBLE_BUFFER_ARB,
+    FALSE,
+    0,
+};
+
+// A pbuffer of the given size for the core context, its device context the draw target.
+HGLRC pbuffer_core_context(PFNWGLCREATECONTEXTATTRIBSARBPROC create_context, int width,
+                           int height) {
+  const auto choose_format =
+      reinterpret_cast<PFNWGLCHOOSEPIXELFORMATARBPROC>(wgl_entry("wglChoosePixelFormatARB"));
+  const auto create_pbuffer =
+      reinterpret_cast<PFNWGLCREATEPBUFFERARBPROC>(wgl_entry("wglCreatePbufferARB"));
+  const auto pbuffer_dc =
+      reinterpret_cast<PFNWGLGETPBUFFERDCARBPROC>(wgl_entry("wglGetPbufferDCARB"));
+  g_win32_window.release_pbuffer_dc =
+      reinterpret_cast<PFNWGLRELEASEPBUFFERDCARBPROC>(wgl_entry("wglReleasePbufferDCARB"));
+  g_win32_window.destroy_pbuffer =
+      reinterpret_cast<PFNWGLDESTROYPBUFFERARBPROC>(wgl_entry("wglDestroyPbufferARB"));
+  if (!choose_format || !create_pbuffer || !pbuffer_dc || !g_win32_window.release_pbuffer_dc ||
+      !g_win32_window.destroy_pbuffer)
+    return nullptr;
+  int format = 0;
+  UINT formats = 0;
+  if (!choose_format(g_win32_window.device_context, PBUFFER_FORMAT_ATTRIBUTES, nullptr, 1, &format,
+                     &formats) ||
+      formats == 0)
+    return nullptr;
+  const int no_attributes[] = {0};
+  g_win32_window.pbuffer =
+      create_pbuffer(g_win32_window.device_context, format, width, height, no_attributes);
+  if (g_win32_window.pbuffer == nullptr) return nullptr;
+  g_win32_window.draw_context = pbuffer_dc(g_win32_window.pbuffer);
+  if (g_win32_window.draw_context == nullptr) return nullptr;
+  return create_context(g_win32_window.draw_context, nullptr, CONTEXT_ATTRIBUTES);
+}
+
+}  // namespace
+
+bool window_init(WindowState& state) {
+  if (!register_show_class(state)) return false;
 
   state.display_restore = 1;
   ShowCursor(FALSE);
@@ -86,47 +183,34 @@ bool window_init(WindowState& state) {
   AdjustWindowRect(&rect, SHOW_WINDOW_STYLE, FALSE);
   const int x = centred_origin(GetSystemMetrics(SM_CXSCREEN), rect.left, rect.right);
   const int y = centred_origin(GetSystemMetrics(SM_CYSCREEN), rect.top, rect.bottom);
-  HWND window = CreateWindowExA(SHOW_WINDOW_EX_STYLE, state.class_name, "Quenvarra!",
-                                SHOW_WINDOW_STYLE, x, y, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExA(SHOW_WINDOW_EX_STYLE, state.class_name, "Quenvarra!", SHOW_WINDOW_STYLE, x, y,
+                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                      static_cast<HINSTANCE>(state.instance), nullptr);
   if (window == nullptr) return false;
   state.window = window;
-
-  HDC device_context = GetDC(window);
-  if (device_context == nullptr) return false;
-  g_win32_window.device_context = device_context;
-
-  const PIXELFORMATDESCRIPTOR request = pixel_format_request();
-  const int format = ChoosePixelFormat(device_context, &request);
-  if (format == 0) return false;
-  if (!SetPixelFormat(device_context, format, &request)) return false;
-
-  // The legacy context exists only to fetch the entry points and create the real one.
-  HGLRC legacy = wglCreateContext(device_context);
-  if (legacy == nullptr) return false;
-  if (!wglMakeCurrent(device_context, legacy)) {
-    wglDeleteContext(legacy);
-    return false;
-  }
-  // Every entry is called unconditionally later, so a driver that lacks one fails here.
-  const bool complete = gl_entry_table_fill(gl, wgl_entry, "wglCreateContextAttribsARB");
-  HGLRC core = nullptr;
-  if (complete) {
-    const auto create_context =
-        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(gl.create_context_attribs);
-    core = create_context(device_context, nullptr, CONTEXT_ATTRIBUTES);
-  }
-  wglMakeCurrent(nullptr, nullptr);
-  wglDeleteContext(legacy);
-  if (core == nullptr) return false;
-  state.rendering_context = core;
-  // The entries fetched under the legacy context serve the core context unchanged.
-  return wglMakeCurrent(device_context, core) != FALSE;
+  if (!window_device_context(window)) return false;
+  g_win32_window.draw_context = g_win32_window.device_context;
+  return core_context_current(state, [](PFNWGLCREATECONTEXTATTRIBSARBPROC create_context) {
+    return create_context(g_win32_window.draw_context, nullptr, CONTEXT_ATTRIBUTES);
+  });
 }
 
-bool window_init_offscreen(WindowState&, int, int) {
-  // Rendering where nobody looks (the capture tool, GL tests) has no Windows path yet.
-  return false;
+bool window_init_offscreen(WindowState& state, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (!register_show_class(state)) return false;
+  // A window that is never shown carries the device context the entry points and the
+  // pbuffer's pixel format are found through; the frames go to the pbuffer, at the size
+  // asked for whatever the screen's.
+  HWND window = CreateWindowExA(0, state.class_name, "Quenvarra!", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, static_cast<HINSTANCE>(state.instance), nullptr);
+  if (window == nullptr) return false;
+  state.window = window;
+  if (!window_device_context(window)) return false;
+  return core_context_current(state,
+                              [width, height](PFNWGLCREATECONTEXTATTRIBSARBPROC create_context) {
+                                return pbuffer_core_context(create_context, width, height);
+                              });
 }
 
 void window_end(WindowState& state) {
@@ -135,6 +219,13 @@ void window_end(WindowState& state) {
     wglDeleteContext(static_cast<HGLRC>(state.rendering_context));
     state.rendering_context = nullptr;
   }
+  if (g_win32_window.pbuffer != nullptr) {
+    if (g_win32_window.draw_context != nullptr)
+      g_win32_window.release_pbuffer_dc(g_win32_window.pbuffer, g_win32_window.draw_context);
+    g_win32_window.destroy_pbuffer(g_win32_window.pbuffer);
+    g_win32_window.pbuffer = nullptr;
+  }
+  g_win32_window.draw_context = nullptr;
   HWND window = static_cast<HWND>(state.window);
   if (g_win32_window.device_context != nullptr) {
     ReleaseDC(window, g_win32_window.device_context);
@@ -157,4 +248,5 @@ void window_end(WindowState& state) {
   }
 }
 
-void window_swap(WindowState&) { SwapBuffers(g_win32_window.device_context); }
+// (A single-buffered pbuffer has nothing to swap: the call does nothing there.)
+void window_swap(WindowState&) { SwapBuffers(g_win32_window.draw_context); }

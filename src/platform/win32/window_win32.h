@@ -1,10 +1,17 @@
 #pragma once
 // What the Windows window code shares between its files.
 #include <windows.h>
+// (windows.h first: the GL headers need its calling-convention macros.)
+#include <GL/gl.h>
+#include <GL/wglext.h>
 
 struct Win32Window {
-  HDC device_context;  // the window's own device context (the class has CS_OWNDC)
-  bool releasing;      // window_end is destroying the window: its WM_DESTROY is no quit request
+  HDC device_context;   // the window's own device context (the class has CS_OWNDC)
+  HDC draw_context;     // where the frames go: the window's, or the pbuffer's offscreen
+  HPBUFFERARB pbuffer;  // the offscreen drawable, with the functions that release it
+  PFNWGLRELEASEPBUFFERDCARBPROC release_pbuffer_dc;
+  PFNWGLDESTROYPBUFFERARBPROC destroy_pbuffer;
+  bool releasing;  // window_end is destroying the window: its WM_DESTROY is no quit request
 };
 extern Win32Window g_win32_window;
 
