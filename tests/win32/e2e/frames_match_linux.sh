@@ -6,10 +6,11 @@
 #    from the display.
 # 2. The offscreen path (window_init_offscreen, a pbuffer) draws the same frames.
 # Both are held against the Linux capture tool's frames (offscreen, 1920x1080). The
-# moments: the swarm and the field clouds (25 s), the bunny picture (114.85 s), the title
-# picture (192.5 s); the pictures are made with gluBuild2DMipmaps, Wine's own glu32 on
-# Windows and libGLU on Linux. The Linux build folder comes from QUENVARRA_LINUX_BUILD_DIR
-# (./test sets it).
+# moments: the swarm and the field clouds (25 s); the bunny picture early in its swing
+# (113.4 s), a narrow card that samples the smaller mipmap levels, which
+# gluBuild2DMipmaps makes (Wine's own glu32 on Windows, libGLU on Linux); the title
+# pictures (192.5 s). The Linux build folder comes from QUENVARRA_LINUX_BUILD_DIR (./test
+# sets it).
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
 : "${DISPLAY:?}"
 e2e_scratch win-frames
@@ -21,7 +22,7 @@ for f in bunny.tga TEX.tga; do
   [ -s "$linux/data/$f" ] || cmake --build "$linux" --target data >/dev/null || { fail "no default data"; finish; }
 done
 
-frames=(1500 6891 11550)
+frames=(1500 6804 11550)
 width=1920
 height=1080
 size=${width}x$height
@@ -44,8 +45,11 @@ compare_frames() {
     linux_frame=$(printf '%s/linux/frame_%06d.png' "$work" "$frame")
     [ -s "$windows" ] || { fail "$path: no frame $frame"; continue; }
     differing=$(pixels_differing "$windows" "$linux_frame")
-    echo "$path, frame $frame: $differing pixels differ, largest channel difference $(largest_difference "$windows" "$linux_frame")"
-    check "$path: frame $frame equals the Linux frame" [ "$differing" = 0 ]
+    if [ "$differing" = 0 ]; then
+      pass "$path: frame $frame equals the Linux frame"
+    else
+      fail "$path: frame $frame: $differing pixels differ from the Linux frame, by up to $(largest_difference "$windows" "$linux_frame") in a channel"
+    fi
   done
 }
 
