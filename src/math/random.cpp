@@ -96,33 +96,6 @@ float time_wrap(float t, float period) {
   return rest == 0.0f ? period : rest;
 }
 
-Quat wander_rotation(float time) {
-  float t = time_wrap(time, 65535.0f);
-  // Key 65535 would need the blend partner 65536, one past the table: the period wraps
-  // it to key 0, the same place the reduction sends 65535 + anything small.
-  if (t >= 65535.0f) t = 0.0f;
-  const int k = static_cast<int>(t);
-  const float f = t - static_cast<float>(k);
-
-  rng_state = SeedTable[k];
-  const Quat a = random_quat(0.5f);
-  rng_state = SeedTable[k + 1];
-  const Quat b = random_quat(0.5f);
-
-  const float g = 1.0f - f;
-  Quat q{g * a.x + f * b.x, g * a.y + f * b.y, g * a.z + f * b.z, g * a.w + f * b.w};
-  float length_squared = q.x * q.x;
-  length_squared += q.y * q.y;
-  length_squared += q.z * q.z;
-  length_squared += q.w * q.w;
-  const float inverse = 1.0f / std::sqrt(length_squared);
-  q.x *= inverse;
-  q.y *= inverse;
-  q.z *= inverse;
-  q.w *= inverse;
-  return q;
-}
-
 namespace {
 constexpr int kRotationsAtOnce = 8;
 
@@ -155,6 +128,8 @@ void wander_rotations(const float* times, int count, Quat* rotations) {
     float fraction[kRotationsAtOnce];
     for (int a = 0; a < n; ++a) {
       float t = time_wrap(times[base + a], 65535.0f);
+      // Key 65535 would need the blend partner 65536, one past the table: the period
+      // wraps it to key 0, the same place the reduction sends 65535 + anything small.
       if (t >= 65535.0f) t = 0.0f;
       key[a] = static_cast<int>(t);
       fraction[a] = t - static_cast<float>(key[a]);
@@ -184,6 +159,12 @@ void wander_rotations(const float* times, int count, Quat* rotations) {
       rotations[base + a] = q;
     }
   }
+}
+
+Quat wander_rotation(float time) {
+  Quat q;
+  wander_rotations(&time, 1, &q);
+  return q;
 }
 
 void random_reset() {

@@ -15,23 +15,10 @@
 #include <vector>
 
 #include "knobs/knob_bank.h"
+#include "ppm_file.h"
 #include "platform/platform.h"
 #include "script/frame.h"
 #include "shell/show.h"
-
-namespace {
-
-bool write_ppm(const char* path, const std::vector<unsigned char>& rgb, int w, int h) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-  // GL's rows run bottom to top.
-  for (int y = h - 1; y >= 0; --y)
-    std::fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, static_cast<size_t>(w) * 3, f);
-  return std::fclose(f) == 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -82,7 +69,7 @@ int main(int argc, char** argv) {
     window_swap(g_window);
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame_%06ld.ppm", argv[1], i);
-    if (!write_ppm(path, rgb, w, h)) {
+    if (!ppm_write_gl_rows(path, rgb, w, h)) {
       std::fprintf(stderr, "cannot write %s\n", path);
       return 1;
     }

@@ -13,24 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/ppm_file.h"
 #include "platform/platform.h"
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "shell/show.h"
-
-namespace {
-
-bool write_ppm(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-  // GL's rows run bottom to top.
-  for (int y = h - 1; y >= 0; --y)
-    std::fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, static_cast<size_t>(w) * 3, f);
-  return std::fclose(f) == 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 5) {
@@ -68,7 +55,7 @@ int main(int argc, char** argv) {
     window_swap(g_window);
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06d.ppm", frame);
-    if (!write_ppm(argv[1] + std::string(name), rgb, w, h)) {
+    if (!ppm_write_gl_rows(argv[1] + std::string(name), rgb, w, h)) {
       std::fprintf(stderr, "cannot write %s%s\n", argv[1], name);
       return 1;
     }
