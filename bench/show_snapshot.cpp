@@ -7,6 +7,7 @@
 #include "math/random.h"
 #include "script/branch_colours.h"
 #include "script/frame.h"
+#include "script/show_clock.h"
 #include "script/frame_source.h"
 #include "script/show_script.h"
 #include "swarm/patterns.h"
@@ -14,7 +15,7 @@
 #include "swarm/swarm.h"
 
 struct ShowSnapshot {
-  ClockState clock;
+  ShowClock clock;
   ShowScriptState script;
   Swarm swarm;
   BlobState blobs;
@@ -31,7 +32,7 @@ void ShowSnapshotDeleter::operator()(ShowSnapshot* s) const { delete s; }
 
 ShowSnapshotPtr show_snapshot_take() {
   ShowSnapshotPtr s(new ShowSnapshot);
-  s->clock = g_clock;
+  s->clock = g_show_clock;
   s->script = g_show_script;
   s->swarm = g_swarm;
   s->blobs = g_blobs;
@@ -46,7 +47,7 @@ ShowSnapshotPtr show_snapshot_take() {
 }
 
 void show_snapshot_restore(const ShowSnapshot& s) {
-  g_clock = s.clock;
+  g_show_clock = s.clock;
   g_show_script = s.script;
   g_swarm = s.swarm;
   g_blobs = s.blobs;

@@ -1,19 +1,7 @@
 #pragma once
-// Frame composition: knob overrides of the branch colours, the integer clock
-// follower, the frame set-up, and the hand-over to the scene script.
+// Frame composition: knob overrides of the branch colours, the show clock's step, the
+// frame set-up, and the hand-over to the scene script.
 #include <cstdint>
-
-// The clock follower's state; both values persist for the whole run.
-struct ClockState {
-  int32_t total;  // smoothed sample position
-  int32_t step;   // amount the total moved in the last frame
-};
-extern ClockState g_clock;
-
-// Back to the start state (total and step 0).
-void clock_reset();
-// One step of the second-order follower towards raw; returns the new total.
-int32_t clock_follow(int32_t raw);
 
 // Every branch colour slot from its knob if touched, else from its default.
 void knob_overrides_apply();
@@ -31,5 +19,5 @@ void frame_render(int32_t raw);
 void frame_advance(int32_t raw);
 
 // Resets everything the frame path keeps between frames that belongs to the script:
-// the clock, the script's previous position and the branch colours.
+// the show clock, the script's previous position and the branch colours.
 void frame_reset();

@@ -4,11 +4,12 @@
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 #include "script/frame.h"
+#include "script/show_clock.h"
 #include "script/show_script.h"
 
 void frame_render(int32_t raw) {
   knob_overrides_apply();
-  const int32_t total = clock_follow(raw);
+  const int32_t total = show_clock_follow(raw);
 
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);

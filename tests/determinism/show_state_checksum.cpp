@@ -65,7 +65,7 @@ uint64_t frame_checksum(int frame) {
   frame_advance(steady_raw_position(frame));
   const ShowFrame& f = g_show_script.frame;
   StateHash hash;
-  hash.add(&g_clock, sizeof(g_clock));
+  hash.add(&g_show_clock, sizeof(g_show_clock));
   hash.add(&f, sizeof(f));
   hash.add(&g_swarm, sizeof(g_swarm));
   hash.add(g_blobs.centres, sizeof(g_blobs.centres));

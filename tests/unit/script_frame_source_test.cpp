@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/frame.h"
+#include "script/show_clock.h"
 #include "script/frame_source.h"
 #include "script/show_script.h"
 #include "script/timeline.h"
@@ -51,7 +52,7 @@ TEST(FrameSource, SameClockGivesTheSameSwarmAndResetStartsAfresh) {
   for (int i = 0; i < 240; ++i) raws.push_back(steady_raw_position(i));
   frames_advance(raws.data(), static_cast<int>(raws.size()));
   EXPECT_EQ(swarm_bytes(), after_one_run);
-  EXPECT_EQ(g_clock.total, steady_raw_position(239));
+  EXPECT_EQ(g_show_clock.total, steady_raw_position(239));
 
   // Another clock takes the swarm elsewhere.
   show_state_fresh();

@@ -1,4 +1,4 @@
-// The integer clock follower and the time uniform of the frame composition.
+// The show clock's follower and the time uniform of the frame composition.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,15 +8,16 @@
 #include "knobs/knob_bank.h"
 #include "platform/platform.h"
 #include "script/frame.h"
+#include "script/show_clock.h"
 
 namespace {
 
 TEST(ClockFollower, StalledRawPositionSwingsBackBelowItsPeak) {
-  clock_reset();
+  show_clock_reset();
   const std::vector<int32_t> expected_totals = {21, 54, 89, 118, 136, 142, 138};
   for (size_t frame = 0; frame < expected_totals.size(); ++frame)
-    EXPECT_EQ(clock_follow(100), expected_totals[frame]) << "frame " << frame;
-  EXPECT_EQ(g_clock.step, -4);  // -4.5 truncated toward zero
+    EXPECT_EQ(show_clock_follow(100), expected_totals[frame]) << "frame " << frame;
+  EXPECT_EQ(g_show_clock.step, -4);  // -4.5 truncated toward zero
 }
 
 TEST(ClockFollower, SingleStepTruncatesTowardZero) {
@@ -31,9 +32,9 @@ TEST(ClockFollower, SingleStepTruncatesTowardZero) {
       {0, 0, -4, 0},       {735, 7350, 8085, 735},  // (73500 + 20580) / 128 = 735 exactly
   };
   for (const Case& c : cases) {
-    g_clock = ClockState{c.total, c.step};
-    const int32_t total = clock_follow(c.raw);
-    EXPECT_EQ(g_clock.step, c.expected_step) << c.step << " " << c.total << " " << c.raw;
+    g_show_clock = ShowClock{c.total, c.step};
+    const int32_t total = show_clock_follow(c.raw);
+    EXPECT_EQ(g_show_clock.step, c.expected_step) << c.step << " " << c.total << " " << c.raw;
     EXPECT_EQ(total, c.total + c.expected_step);
   }
 }
@@ -54,17 +55,17 @@ TEST(ClockFollower, LongStallsNeitherOverflowNorWrap) {
       {-2000000000, 2000000000, INT32_MIN, INT32_MIN, -147483648},
   };
   for (const Case& c : cases) {
-    g_clock = ClockState{c.total, c.step};
-    EXPECT_EQ(clock_follow(c.raw), c.expected_total) << c.step << " " << c.total << " " << c.raw;
-    EXPECT_EQ(g_clock.step, c.expected_step) << c.step << " " << c.total << " " << c.raw;
+    g_show_clock = ShowClock{c.total, c.step};
+    EXPECT_EQ(show_clock_follow(c.raw), c.expected_total) << c.step << " " << c.total << " " << c.raw;
+    EXPECT_EQ(g_show_clock.step, c.expected_step) << c.step << " " << c.total << " " << c.raw;
   }
 }
 
 TEST(ClockFollower, SteadyFrameRateLocksOntoRawFromTheSixtiethFrame) {
-  clock_reset();
+  show_clock_reset();
   for (int frame = 1; frame <= 300; ++frame) {
     const int32_t raw = frame * 735;
-    const int32_t total = clock_follow(raw);
+    const int32_t total = show_clock_follow(raw);
     if (frame == 59) {
       EXPECT_NE(total, raw);
     }
@@ -72,31 +73,31 @@ TEST(ClockFollower, SteadyFrameRateLocksOntoRawFromTheSixtiethFrame) {
       ASSERT_EQ(total, raw) << "frame " << frame;
     }
     if (frame >= 61) {
-      ASSERT_EQ(g_clock.step, 735) << "frame " << frame;
+      ASSERT_EQ(g_show_clock.step, 735) << "frame " << frame;
     }
   }
 }
 
 TEST(ClockFollower, OneSecondJumpOvershootsByNearlyHalfThenSwingsBack) {
-  clock_reset();
+  show_clock_reset();
   int32_t peak = 0;
   bool ran_backwards = false;
   for (int frame = 0; frame < 400; ++frame) {
-    const int32_t total = clock_follow(44100);
+    const int32_t total = show_clock_follow(44100);
     if (total > peak) peak = total;
-    if (g_clock.step < 0) ran_backwards = true;
+    if (g_show_clock.step < 0) ran_backwards = true;
   }
   const double overshoot = (peak - 44100) / 44100.0;
   EXPECT_GT(overshoot, 0.44);
   EXPECT_LT(overshoot, 0.48);
   EXPECT_TRUE(ran_backwards);
-  EXPECT_NEAR(g_clock.total, 44100, 300);  // settled back close to the raw position
+  EXPECT_NEAR(g_show_clock.total, 44100, 300);  // settled back close to the raw position
 }
 
 TEST(ClockFollower, ResetReturnsToTheStartState) {
-  g_clock = ClockState{12345, -17};
-  clock_reset();
-  EXPECT_EQ(clock_follow(1000), 218);  // the first step is 28 × raw / 128
+  g_show_clock = ShowClock{12345, -17};
+  show_clock_reset();
+  EXPECT_EQ(show_clock_follow(1000), 218);  // the first step is 28 × raw / 128
 }
 
 TEST(TimeUniform, IsTheTotalInSeconds) {
