@@ -15,7 +15,7 @@
 #include "script/scene.h"
 #include "script/show_script.h"
 #include "script/timeline.h"
-#include "render/buffers_cull.h"
+#include "render/cloud_skip.h"
 #include "show_moments.h"
 
 namespace {
@@ -27,11 +27,11 @@ void frame_without_gl(int frame, float& sink) {
   frame_advance(steady_raw_position(frame));
   const ShowFrame& f = g_show_script.frame;
   Mat4 instances[kInstancesAtOnce];
-  bool adds_nothing[kInstancesAtOnce];
+  bool skip[kInstancesAtOnce];
   const auto take = [&](int n) {
     for (int i = 0; i < n; ++i) {
       sink += instances[i].m[12];
-      sink += adds_nothing[i] ? 1.0f : 0.0f;
+      sink += skip[i] ? 1.0f : 0.0f;
     }
   };
 
@@ -46,7 +46,7 @@ void frame_without_gl(int frame, float& sink) {
   for (int base = 0; base < f.agent_count; base += kInstancesAtOnce) {
     const int n = std::min(f.agent_count - base, kInstancesAtOnce);
     agent_instances(base, n, f, look, camera, instances);
-    cloud_draws_add_nothing(instances, n, agent_ball, adds_nothing);
+    cloud_skip_decide_group(instances, n, agent_ball, skip);
     take(n);
   }
   branch_update(0.01f * f.time);
@@ -57,7 +57,7 @@ void frame_without_gl(int frame, float& sink) {
   for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
     const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
     field_instances(base, n, f.time, camera, instances);
-    cloud_draws_add_nothing(instances, n, field_ball, adds_nothing);
+    cloud_skip_decide_group(instances, n, field_ball, skip);
     take(n);
   }
 }

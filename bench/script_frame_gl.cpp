@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "render/buffers.h"
+#include "render/cloud_draw.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 #include "script/frame.h"

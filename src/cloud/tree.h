@@ -21,9 +21,10 @@ extern Vec3 g_cloud_positions[CLOUD_POINTS];
 // Grows the tree from BranchSet and the branches' colours; draws one alpha per node from
 // rng_state.
 void cloud_expand(const float (&branch_colours)[BRANCH_COLOUR_COUNT]);
-// Copies the leaf positions into g_cloud_positions (the first step of cloud_upload).
+// Copies the leaf positions into g_cloud_positions, the form cloud_upload sends.
 void cloud_stage_positions();
-// Stages the positions and replaces both point buffers; leaves the colour buffer bound.
+// Replaces both point buffers: the staged positions and the leaves' colours from the tree.
+// Leaves the colour buffer bound.
 void cloud_upload();
 
 // Back to the start state (all nodes and staged positions zero).

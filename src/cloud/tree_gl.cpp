@@ -8,7 +8,6 @@ static_assert(sizeof(Vec3) * CLOUD_POINTS == 12288, "position staging size");
 static_assert(sizeof(Vec4) * CLOUD_POINTS == 16384, "colour block size");
 
 void cloud_upload() {
-  cloud_stage_positions();
   gl.glBindBuffer(GL_ARRAY_BUFFER, g_buffers.position);
   gl.glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(g_cloud_positions), g_cloud_positions);
   // The leaves' colours are contiguous in the tree, so they go up straight from there.

@@ -7,11 +7,8 @@
 #include "render/shaders.h"
 
 RenderBuffers g_buffers;
-CloudSkip g_cloud_skip = {true, 0, 0};
 
 void buffers_reset() { g_buffers = RenderBuffers{}; }
-
-void cloud_skip_reset() { g_cloud_skip = CloudSkip{true, 0, 0}; }
 
 bool buffers_init() {
   gl.glGenVertexArrays(1, &g_buffers.vertex_array);
@@ -51,37 +48,4 @@ bool buffers_init() {
     return false;
   }
   return true;
-}
-
-void cloud_draw(const Mat4& instance) {
-  // The row-major matrix goes up as it lies in memory: the shader's column i is row i.
-  const GLint location = gl.glGetUniformLocation(MainParticle, "t");
-  gl.glUniformMatrix4fv(location, 1, GL_FALSE, instance.m);
-  glDrawArrays(GL_POINTS, 0, CLOUD_POINTS);
-}
-
-void cloud_draw_unless_unseen(const Mat4& instance, const CloudBall& ball) {
-  if (g_cloud_skip.enabled && cloud_draw_adds_nothing(instance, ball)) {
-    ++g_cloud_skip.skipped;
-    return;
-  }
-  ++g_cloud_skip.drawn;
-  cloud_draw(instance);
-}
-
-void cloud_draws_unless_unseen(const Mat4* instances, int count, const CloudBall& ball) {
-  constexpr int kDecidedAtOnce = 64;
-  bool adds_nothing[kDecidedAtOnce] = {};
-  for (int base = 0; base < count; base += kDecidedAtOnce) {
-    const int n = count - base < kDecidedAtOnce ? count - base : kDecidedAtOnce;
-    if (g_cloud_skip.enabled) cloud_draws_add_nothing(&instances[base], n, ball, adds_nothing);
-    for (int i = 0; i < n; ++i) {
-      if (adds_nothing[i]) {
-        ++g_cloud_skip.skipped;
-      } else {
-        ++g_cloud_skip.drawn;
-        cloud_draw(instances[base + i]);
-      }
-    }
-  }
 }

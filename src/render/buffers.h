@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "math/kernel.h"
-#include "render/buffers_cull.h"
 
 constexpr int CLOUD_POINTS = 1024;
 constexpr int PICTURE_QUAD_CORNERS = 4;
@@ -20,22 +19,5 @@ extern RenderBuffers g_buffers;
 
 // Creates the vertex array and buffers; on a pending GL error shows "Init error" and returns false.
 bool buffers_init();
-// Draws the current point cloud once with the given instance matrix (MainParticle must be current).
-void cloud_draw(const Mat4& instance);
 // Back to the start state (no names); the GL objects themselves are left alone.
 void buffers_reset();
-
-// Skipping the draws that cannot add to the picture (buffers_cull.h). On in the show;
-// tests turn it off to compare frames drawn with and without it.
-struct CloudSkip {
-  bool enabled;
-  uint64_t drawn;    // draws that reached cloud_draw since the last reset
-  uint64_t skipped;  // draws left out
-};
-extern CloudSkip g_cloud_skip;
-// Skipping on, counters zero.
-void cloud_skip_reset();
-// cloud_draw, unless the cloud in the ball adds nothing with this instance matrix.
-void cloud_draw_unless_unseen(const Mat4& instance, const CloudBall& ball);
-// The same for count draws in order, decided together first (cloud_draws_add_nothing).
-void cloud_draws_unless_unseen(const Mat4* instances, int count, const CloudBall& ball);

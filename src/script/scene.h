@@ -1,7 +1,7 @@
 #pragma once
-// Scene drawing: the frame's camera, one tinted cloud per visible agent, and the
+// The scene: the frame's camera, one tinted cloud per visible agent, and the
 // field of 1000 wandering clouds. The matrix and tint computations are separate
-// from the draws so they can be checked and timed without a GL context.
+// from the draws (show_script_gl.cpp) so they can be checked and timed without GL.
 #include "math/kernel.h"
 #include "script/timeline.h"
 
@@ -42,7 +42,3 @@ void field_instance(int j, float time, const Mat4& camera, Mat4& instance);
 // the same matrices, and the same generator state left behind.
 void field_instances(int first, int count, float time, const Mat4& camera, Mat4* instances);
 
-// Draw steps; the current point cloud must be the one of that step, uploaded by
-// cloud_upload (its staged positions give the ball that decides which draws are skipped).
-void scene_draw_agents(const ShowFrame& frame, const Mat4& camera);
-void scene_draw_field(float time, const Mat4& camera);

@@ -16,11 +16,9 @@
 #include "cloud/branches.h"
 #include "cloud/tree.h"
 #include "math/kernel.h"
-#include "script/branch_colours.h"
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "script/overlays.h"
-#include "script/scene.h"
 #include "script/show_clock.h"
 #include "script/show_script.h"
 #include "swarm/patterns.h"
@@ -75,30 +73,17 @@ uint64_t frame_checksum(int frame) {
   hash.add(&g_patterns.pulse_index, sizeof(g_patterns.pulse_index));
   hash.add(g_patterns.seek_points, sizeof(g_patterns.seek_points));
 
-  branch_update(0.3f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  add_cloud(hash);
-  Mat4 camera;
-  scene_camera(f.time, f.camera_distance, camera);
-  hash.add(&camera, sizeof(camera));
-  const AgentLook look = agent_look(f);
-  // The instances in groups, as the scene's draw loops make them.
-  Mat4 group[64];
-  for (int base = 0; base < f.agent_count; base += 64) {
-    const int n = f.agent_count - base < 64 ? f.agent_count - base : 64;
-    agent_instances(base, n, f, look, camera, group);
-    for (int i = 0; i < n; ++i) hash.add(&group[i], sizeof(group[i]));
-  }
-
-  branch_update(0.01f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  add_cloud(hash);
-  for (int base = 0; base < FIELD_CLOUD_COUNT; base += 64) {
-    const int n = FIELD_CLOUD_COUNT - base < 64 ? FIELD_CLOUD_COUNT - base : 64;
-    field_instances(base, n, f.time, camera, group);
-    for (int j = 0; j < n; ++j) hash.add(&group[j], sizeof(group[j]));
+  // The clouds as the show rebuilds and draws them: each cloud, then the camera after the
+  // agents' cloud, then every instance matrix in the groups the draws receive.
+  ShowCloudWalk walk;
+  show_clouds_begin(f, walk);
+  while (show_clouds_next(walk)) {
+    if (!walk.rebuilt) {
+      hash.add(walk.instances, sizeof(Mat4) * walk.count);
+      continue;
+    }
+    add_cloud(hash);
+    if (walk.cloud == SHOW_CLOUD_AGENTS) hash.add(&walk.camera, sizeof(walk.camera));
   }
 
   OverlayCard cards[OVERLAY_MAX_CARDS];

@@ -10,6 +10,7 @@
 #include "gl_queries.h"
 #include "recorded_message_box.h"
 #include "render/buffers.h"
+#include "render/cloud_draw.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 

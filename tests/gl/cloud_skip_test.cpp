@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/buffers.h"
-#include "render/buffers_cull.h"
+#include "render/cloud_draw.h"
 #include "render/gl_entry.h"
 #include "render/pictures.h"
 #include "render/shaders.h"
@@ -210,7 +210,7 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
       glClear(GL_COLOR_BUFFER_BIT);
       cloud_draw(instance);
       const size_t bytes = lit_bytes(read_back());
-      const bool skip = cloud_draw_adds_nothing(instance, ball);
+      const bool skip = cloud_skip_decide(instance, ball);
       EXPECT_FALSE(skip && bytes > 0)
           << sweep.name << " at " << v << ": skipped, but lit " << bytes << " bytes";
       skipped += skip;

@@ -11,7 +11,7 @@ struct ClipCondition {
   double offset;
 };
 
-// See render/buffers_cull.h for where each comes from.
+// See render/cloud_skip.h for where each comes from.
 constexpr double kDepthOffset = 0.0001;    // w = f.z + 0.0001
 constexpr double kCapReachX = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
 constexpr double kCapReachY = 0.2;         // in y
@@ -33,7 +33,7 @@ double row_magnitude(const float* r, const CloudBall& ball) {
 
 }  // namespace
 
-bool reference_cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
+bool reference_cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {
   const float* m = instance.m;
   // A matrix with an infinity or a NaN in its rows 0 to 2 is drawn, whatever it would show.
   double poisoned = 0.0;

@@ -12,7 +12,7 @@
 #include "cloud/branches.h"
 #include "cloud/tree.h"
 #include "cloud_skip_reference.h"
-#include "render/buffers_cull.h"
+#include "render/cloud_skip.h"
 #include "script/branch_colours.h"
 #include "script/frame_source.h"
 #include "script/scene.h"
@@ -42,7 +42,7 @@ Mat4 at(float x, float y, float z, float scale) {
   return Mat4{{scale, 0, 0, x, 0, scale, 0, y, 0, 0, scale, z, 1, 1, 1, 1}};
 }
 
-TEST(CloudDrawAddsNothing, LimitsOfTheClipVolumeAndOfFocus) {
+TEST(CloudSkipDecide, LimitsOfTheClipVolumeAndOfFocus) {
   const CloudBall unit = {{0.0, 0.0, 0.0}, 1.0, 0.0};
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
@@ -73,27 +73,27 @@ TEST(CloudDrawAddsNothing, LimitsOfTheClipVolumeAndOfFocus) {
        false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(cloud_draw_adds_nothing(c.instance, unit), c.skipped) << c.name;
+    EXPECT_EQ(cloud_skip_decide(c.instance, unit), c.skipped) << c.name;
 }
 
-TEST(CloudDrawAddsNothing, NearTheFocalPlaneTheSpritesAreSmall) {
+TEST(CloudSkipDecide, NearTheFocalPlaneTheSpritesAreSmall) {
   // A ball of radius 0.01 at depth 0.5: sprites of at most 0.001 + 0.08 × 0.01 = 0.0018.
   const CloudBall small = {{0.0, 0.0, 0.0}, 0.01, 0.0};
-  EXPECT_FALSE(cloud_draw_adds_nothing(at(0.5f + 0.01f + 0.0005f, 0, 0.5f, 1), small));
-  EXPECT_TRUE(cloud_draw_adds_nothing(at(0.5f + 0.0142f + 0.0015f, 0, 0.5f, 1), small));
-  EXPECT_TRUE(cloud_draw_adds_nothing(at(0, -(0.5f + 0.0142f + 0.0025f), 0.5f, 1), small));
+  EXPECT_FALSE(cloud_skip_decide(at(0.5f + 0.01f + 0.0005f, 0, 0.5f, 1), small));
+  EXPECT_TRUE(cloud_skip_decide(at(0.5f + 0.0142f + 0.0015f, 0, 0.5f, 1), small));
+  EXPECT_TRUE(cloud_skip_decide(at(0, -(0.5f + 0.0142f + 0.0025f), 0.5f, 1), small));
 }
 
-TEST(CloudDrawAddsNothing, EveryPointThinnedOutByItsAlpha) {
+TEST(CloudSkipDecide, EveryPointThinnedOutByItsAlpha) {
   // Least alpha 0.05: no point is emitted where l^1.5 < 0.05, i.e. from about 0.0797 away
   // from the focal plane; a ball of radius 0.01 must be wholly beyond that.
   const CloudBall thin = {{0.0, 0.0, 0.0}, 0.01, 0.05};
-  EXPECT_FALSE(cloud_draw_adds_nothing(at(0, 0, 0.5f + 0.085f, 1), thin));
-  EXPECT_TRUE(cloud_draw_adds_nothing(at(0, 0, 0.5f + 0.095f, 1), thin));
-  EXPECT_TRUE(cloud_draw_adds_nothing(at(0, 0, 0.5f - 0.095f, 1), thin));
+  EXPECT_FALSE(cloud_skip_decide(at(0, 0, 0.5f + 0.085f, 1), thin));
+  EXPECT_TRUE(cloud_skip_decide(at(0, 0, 0.5f + 0.095f, 1), thin));
+  EXPECT_TRUE(cloud_skip_decide(at(0, 0, 0.5f - 0.095f, 1), thin));
   // The same place with a point of alpha 0 among them is drawn.
   const CloudBall dense = {{0.0, 0.0, 0.0}, 0.01, 0.0};
-  EXPECT_FALSE(cloud_draw_adds_nothing(at(0, 0, 0.5f + 0.095f, 1), dense));
+  EXPECT_FALSE(cloud_skip_decide(at(0, 0, 0.5f + 0.095f, 1), dense));
 }
 
 // Both forms of the decision for a list of draws of one cloud: the number of draws they
@@ -107,14 +107,14 @@ Agreement compare_with_reference(const std::vector<Mat4>& instances, const Cloud
   bool answers[64];
   for (size_t base = 0; base < instances.size(); base += 64) {
     const int n = static_cast<int>(std::min<size_t>(64, instances.size() - base));
-    cloud_draws_add_nothing(&instances[base], n, ball, answers);
+    cloud_skip_decide_group(&instances[base], n, ball, answers);
     for (int i = 0; i < n; ++i) batch[base + i] = answers[i];
   }
   Agreement a;
   for (size_t i = 0; i < instances.size(); ++i) {
-    const bool reference = reference_cloud_draw_adds_nothing(instances[i], ball);
+    const bool reference = reference_cloud_skip_decide(instances[i], ball);
     a.differing += batch[i] != reference;
-    a.differing += cloud_draw_adds_nothing(instances[i], ball) != reference;
+    a.differing += cloud_skip_decide(instances[i], ball) != reference;
     a.skipped += batch[i];
   }
   return a;
@@ -152,7 +152,7 @@ Agreement frame_agreement() {
   return total;
 }
 
-TEST(CloudDrawsAddNothing, SameAnswersAsTheReferenceForEveryDrawOfTheShowAtAStride) {
+TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceForEveryDrawOfTheShowAtAStride) {
   constexpr int kStride = 24;  // 0.4 s: 495 frames, about 2.4 million draws
   show_state_fresh();
   int done = 0;
@@ -184,7 +184,7 @@ struct CaseRandom {
   double between(double low, double high) { return low + (high - low) * unit(); }
 };
 
-TEST(CloudDrawsAddNothing, SameAnswersAsTheReferenceAroundEveryLimit) {
+TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceAroundEveryLimit) {
   // Random rotations and scales (with the 16:9 stretch in row 1 for half of them) placing
   // balls of random size near each clip plane, the focal plane, the near plane and the dark
   // depth, with and without a least alpha: both answers must agree on every draw.

@@ -41,9 +41,9 @@ struct CloudBall {
 CloudBall cloud_ball_of(const Vec3* points, const Vec4* colours, int count);
 
 // True when drawing the cloud in the ball with this InstanceMatrix can light no pixel.
-bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball);
-// The same answer for each of count draws of one cloud, in adds_nothing[i]. A batch lets
+bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball);
+// The same answer for each of count draws of one cloud, in skip[i]. A batch lets
 // the draws' independent arithmetic overlap: the quick answers first, without branches,
 // then the ten conditions over the ball only for the draws still open.
-void cloud_draws_add_nothing(const Mat4* instances, int count, const CloudBall& ball,
-                             bool* adds_nothing);
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball,
+                             bool* skip);

@@ -1,4 +1,4 @@
-#include "render/buffers_cull.h"
+#include "render/cloud_skip.h"
 
 #include <cmath>
 #include <cstdint>
@@ -195,8 +195,8 @@ constexpr int kBatch = 64;
 
 }  // namespace
 
-void cloud_draws_add_nothing(const Mat4* instances, int count, const CloudBall& cloud,
-                             bool* adds_nothing) {
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& cloud,
+                             bool* skip) {
   const BallReach ball = reach_of(cloud);
   DrawCentre centres[kBatch];
   int open[kBatch];
@@ -207,19 +207,19 @@ void cloud_draws_add_nothing(const Mat4* instances, int count, const CloudBall& 
       bool skipped;
       const int undecided =
           first_look(instances[base + i].m, ball, cloud.least_alpha, centres[i], skipped);
-      adds_nothing[base + i] = skipped;
+      skip[base + i] = skipped;
       open[open_count] = i;
       open_count += undecided;
     }
     for (int k = 0; k < open_count; ++k) {
       const int i = open[k];
-      adds_nothing[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
+      skip[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
     }
   }
 }
 
-bool cloud_draw_adds_nothing(const Mat4& instance, const CloudBall& ball) {
-  bool adds_nothing;
-  cloud_draws_add_nothing(&instance, 1, ball, &adds_nothing);
-  return adds_nothing;
+bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {
+  bool skip;
+  cloud_skip_decide_group(&instance, 1, ball, &skip);
+  return skip;
 }
