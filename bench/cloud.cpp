@@ -4,6 +4,7 @@
 #include "cloud/tree.h"
 #include "math/random.h"
 #include "script/branch_colours.h"
+#include "script/show_script.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void BM_CloudRebuild(benchmark::State& state) {
   branch_colours_reset();
   float time = 0.0f;
   for (auto _ : state) {
-    branch_update(0.3f * time);
+    branch_update(show_cloud_branch_time(SHOW_CLOUD_AGENTS, time));
     cloud_expand(BranchColours);
     benchmark::DoNotOptimize(g_cloud_tree.matrix[1364].m[3]);
     time += 1.0f / 60.0f;
@@ -31,7 +32,7 @@ void BM_BranchUpdate(benchmark::State& state) {
   seed_table_fill();
   float time = 0.0f;
   for (auto _ : state) {
-    branch_update(0.3f * time);
+    branch_update(show_cloud_branch_time(SHOW_CLOUD_AGENTS, time));
     benchmark::DoNotOptimize(BranchSet[3].m[0]);
     time += 1.0f / 60.0f;
   }

@@ -20,45 +20,19 @@
 
 namespace {
 
-constexpr int kInstancesAtOnce = 64;  // as the scene's draw loops make them
-
 // Everything frame_render does except the GL calls.
 void frame_without_gl(int frame, float& sink) {
   frame_advance(steady_raw_position(frame));
-  const ShowFrame& f = g_show_script.frame;
-  Mat4 instances[kInstancesAtOnce];
-  bool skip[kInstancesAtOnce];
-  const auto take = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      sink += instances[i].m[12];
+  bool skip[SHOW_INSTANCES_AT_ONCE];
+  ShowCloudWalk walk;
+  show_clouds_begin(g_show_script.frame, walk);
+  while (show_clouds_next(walk)) {
+    if (walk.rebuilt) continue;
+    cloud_skip_decide_group(walk.instances, walk.count, walk.ball, skip);
+    for (int i = 0; i < walk.count; ++i) {
+      sink += walk.instances[i].m[12];
       sink += skip[i] ? 1.0f : 0.0f;
     }
-  };
-
-  branch_update(0.3f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  const CloudBall agent_ball =
-      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  Mat4 camera;
-  scene_camera(f.time, f.camera_distance, camera);
-  const AgentLook look = agent_look(f);
-  for (int base = 0; base < f.agent_count; base += kInstancesAtOnce) {
-    const int n = std::min(f.agent_count - base, kInstancesAtOnce);
-    agent_instances(base, n, f, look, camera, instances);
-    cloud_skip_decide_group(instances, n, agent_ball, skip);
-    take(n);
-  }
-  branch_update(0.01f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  const CloudBall field_ball =
-      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
-    const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
-    field_instances(base, n, f.time, camera, instances);
-    cloud_skip_decide_group(instances, n, field_ball, skip);
-    take(n);
   }
 }
 
@@ -122,11 +96,11 @@ void BM_AgentInstances4000(benchmark::State& state) {
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
   const AgentLook look = agent_look(f);
-  Mat4 instances[kInstancesAtOnce];
+  Mat4 instances[SHOW_INSTANCES_AT_ONCE];
   float sink = 0.0f;
   for (auto _ : state) {
-    for (int base = 0; base < 4000; base += kInstancesAtOnce) {
-      const int n = std::min(4000 - base, kInstancesAtOnce);
+    for (int base = 0; base < 4000; base += SHOW_INSTANCES_AT_ONCE) {
+      const int n = std::min(4000 - base, SHOW_INSTANCES_AT_ONCE);
       agent_instances(base, n, f, look, camera, instances);
       for (int i = 0; i < n; ++i) sink += instances[i].m[12];
     }
@@ -139,11 +113,11 @@ void BM_FieldInstances1000(benchmark::State& state) {
   const ShowFrame f = busy_frame();
   Mat4 camera;
   scene_camera(f.time, f.camera_distance, camera);
-  Mat4 instances[kInstancesAtOnce];
+  Mat4 instances[SHOW_INSTANCES_AT_ONCE];
   float sink = 0.0f;
   for (auto _ : state) {
-    for (int base = 0; base < FIELD_CLOUD_COUNT; base += kInstancesAtOnce) {
-      const int n = std::min(FIELD_CLOUD_COUNT - base, kInstancesAtOnce);
+    for (int base = 0; base < FIELD_CLOUD_COUNT; base += SHOW_INSTANCES_AT_ONCE) {
+      const int n = std::min(FIELD_CLOUD_COUNT - base, SHOW_INSTANCES_AT_ONCE);
       field_instances(base, n, f.time, camera, instances);
       for (int j = 0; j < n; ++j) sink += instances[j].m[12];
     }

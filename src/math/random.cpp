@@ -97,12 +97,12 @@ float time_wrap(float t, float period) {
 }
 
 namespace {
-constexpr int kRotationsAtOnce = 8;
+constexpr int ROTATIONS_AT_ONCE = 8;
 
 // random_quat's steps for a group, each lane from its own generator state, which is left
 // advanced by the four draws.
 void random_quats(uint32_t* states, int count, const float* terms, Quat* out) {
-  float c[4][kRotationsAtOnce];
+  float c[4][ROTATIONS_AT_ONCE];
   for (int i = 0; i < 4; ++i) {
     for (int a = 0; a < count; ++a) {
       states[a] = rng_next(states[a]);
@@ -122,10 +122,10 @@ void random_quats(uint32_t* states, int count, const float* terms, Quat* out) {
 
 void wander_rotations(const float* times, int count, Quat* rotations) {
   const float* terms = phase_terms_for(0.5f);
-  for (int base = 0; base < count; base += kRotationsAtOnce) {
-    const int n = count - base < kRotationsAtOnce ? count - base : kRotationsAtOnce;
-    int key[kRotationsAtOnce];
-    float fraction[kRotationsAtOnce];
+  for (int base = 0; base < count; base += ROTATIONS_AT_ONCE) {
+    const int n = count - base < ROTATIONS_AT_ONCE ? count - base : ROTATIONS_AT_ONCE;
+    int key[ROTATIONS_AT_ONCE];
+    float fraction[ROTATIONS_AT_ONCE];
     for (int a = 0; a < n; ++a) {
       float t = time_wrap(times[base + a], 65535.0f);
       // Key 65535 would need the blend partner 65536, one past the table: the period
@@ -134,8 +134,8 @@ void wander_rotations(const float* times, int count, Quat* rotations) {
       key[a] = static_cast<int>(t);
       fraction[a] = t - static_cast<float>(key[a]);
     }
-    uint32_t states[kRotationsAtOnce];
-    Quat from[kRotationsAtOnce], to[kRotationsAtOnce];
+    uint32_t states[ROTATIONS_AT_ONCE];
+    Quat from[ROTATIONS_AT_ONCE], to[ROTATIONS_AT_ONCE];
     for (int a = 0; a < n; ++a) states[a] = SeedTable[key[a]];
     random_quats(states, n, terms, from);
     for (int a = 0; a < n; ++a) states[a] = SeedTable[key[a] + 1];

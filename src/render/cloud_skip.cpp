@@ -7,13 +7,13 @@
 namespace {
 
 // See the header for where each comes from.
-constexpr double kDepthOffset = 0.0001;    // w = f.z + 0.0001
-constexpr double kCapReachX = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
-constexpr double kCapReachY = 0.2;         // in y
-constexpr double kFocalDepth = 0.5;        // s0 = 0.001 + 0.08 |f.z − 0.5|
-constexpr double kDarkDepth = 14.5;        // beyond 0.5 + 13.19, with room to spare
-constexpr double kRoundingMargin = 1e-5;   // share of the magnitudes: ~170 float ulps
-constexpr double kPowMargin = 1e-3;        // for the alpha test
+constexpr double DEPTH_OFFSET = 0.0001;     // w = f.z + 0.0001
+constexpr double CAP_REACH_X = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
+constexpr double CAP_REACH_Y = 0.2;         // in y
+constexpr double FOCAL_DEPTH = 0.5;         // s0 = 0.001 + 0.08 |f.z − 0.5|
+constexpr double DARK_DEPTH = 14.5;         // beyond 0.5 + 13.19, with room to spare
+constexpr double ROUNDING_MARGIN = 1e-5;    // share of the magnitudes: ~170 float ulps
+constexpr double POW_MARGIN = 1e-3;         // for the alpha test
 
 // Half-height before the cap at a distance d from the focal plane.
 double raw_half_height(double d) { return 0.001 + 0.08 * d; }
@@ -49,8 +49,8 @@ double row_magnitude(const float* r, const BallReach& ball) {
 // Branch-free: the quotient is formed even where it is not needed.
 bool thinned_out(double nearest_focus, double least_alpha) {
   const double l = 0.001 / raw_half_height(nearest_focus);
-  const double alpha = least_alpha * (1.0 - kPowMargin);
-  const double power = (1.0 + kPowMargin) * (1.0 + kPowMargin);
+  const double alpha = least_alpha * (1.0 - POW_MARGIN);
+  const double power = (1.0 + POW_MARGIN) * (1.0 + POW_MARGIN);
   return (nearest_focus > 0.0) & (least_alpha > 0.0) & (alpha * alpha > l * l * l * power);
 }
 
@@ -70,7 +70,7 @@ bool clears(double value, double offset, double a, const float* side, double sid
   const double reach =
       ball.radius *
       std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
-  return value - reach > kRoundingMargin * scale;
+  return value - reach > ROUNDING_MARGIN * scale;
 }
 
 }  // namespace
@@ -128,19 +128,19 @@ int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCe
   const double depth_reach =
       ball.radius * std::sqrt(static_cast<double>(m[8]) * m[8] + static_cast<double>(m[9]) * m[9] +
                               static_cast<double>(m[10]) * m[10]) +
-      kRoundingMargin * (depth_magnitude + 1.0);
-  const double focus_distance = std::fabs(centre[2] - kFocalDepth);
+      ROUNDING_MARGIN * (depth_magnitude + 1.0);
+  const double focus_distance = std::fabs(centre[2] - FOCAL_DEPTH);
   const bool thinned = thinned_out(focus_distance - depth_reach, least_alpha);
   const double largest_s0 = raw_half_height(focus_distance + depth_reach);
-  const double w = kDepthOffset;
+  const double w = DEPTH_OFFSET;
   const double x = centre[0], y = centre[1], z = centre[2];
   // Any condition above zero at the centre; one that fails there fails for the ball.
   const bool any_at_centre =
-      (-2.0 * z - w > 0.0) | (x - (1.0 + kCapReachX) * (z + w) > 0.0) |
-      (-x - (1.0 + kCapReachX) * (z + w) > 0.0) | (y - (1.0 + kCapReachY) * (z + w) > 0.0) |
-      (-y - (1.0 + kCapReachY) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
+      (-2.0 * z - w > 0.0) | (x - (1.0 + CAP_REACH_X) * (z + w) > 0.0) |
+      (-x - (1.0 + CAP_REACH_X) * (z + w) > 0.0) | (y - (1.0 + CAP_REACH_Y) * (z + w) > 0.0) |
+      (-y - (1.0 + CAP_REACH_Y) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
       (-x - (z + w) - 0.56 * largest_s0 > 0.0) | (y - (z + w) - largest_s0 > 0.0) |
-      (-y - (z + w) - largest_s0 > 0.0) | (z - kDarkDepth > 0.0);
+      (-y - (z + w) - largest_s0 > 0.0) | (z - DARK_DEPTH > 0.0);
   out = DrawCentre{x, y, z, depth_magnitude, largest_s0};
   skipped = finite & thinned;
   return finite & !thinned & any_at_centre;
@@ -148,7 +148,7 @@ int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCe
 
 // The ten conditions over the ball, for a draw whose centre passes at least one.
 bool conditions_hold(const float* m, const BallReach& ball, const DrawCentre& c) {
-  const double w = kDepthOffset;
+  const double w = DEPTH_OFFSET;
   const double x = c.x, y = c.y, z = c.z;
   const float* row_x = &m[0];
   const float* row_y = &m[4];
@@ -156,19 +156,19 @@ bool conditions_hold(const float* m, const BallReach& ball, const DrawCentre& c)
   const double x_magnitude = row_magnitude(row_x, ball);
   const double y_magnitude = row_magnitude(row_y, ball);
   const double depth_magnitude = c.depth_magnitude;
-  const double near_cap_x = -(1.0 + kCapReachX) * w;
-  const double near_cap_y = -(1.0 + kCapReachY) * w;
+  const double near_cap_x = -(1.0 + CAP_REACH_X) * w;
+  const double near_cap_y = -(1.0 + CAP_REACH_Y) * w;
   const double side_x = -w - 0.56 * c.largest_s0;
   const double side_y = -w - c.largest_s0;
   return clears(-2.0 * z - w, -w, 0.0, row_x, x_magnitude, -2.0, row_z, depth_magnitude, ball) ||
-         clears(x - (1.0 + kCapReachX) * (z + w), near_cap_x, 1.0, row_x, x_magnitude,
-                -(1.0 + kCapReachX), row_z, depth_magnitude, ball) ||
-         clears(-x - (1.0 + kCapReachX) * (z + w), near_cap_x, -1.0, row_x, x_magnitude,
-                -(1.0 + kCapReachX), row_z, depth_magnitude, ball) ||
-         clears(y - (1.0 + kCapReachY) * (z + w), near_cap_y, 1.0, row_y, y_magnitude,
-                -(1.0 + kCapReachY), row_z, depth_magnitude, ball) ||
-         clears(-y - (1.0 + kCapReachY) * (z + w), near_cap_y, -1.0, row_y, y_magnitude,
-                -(1.0 + kCapReachY), row_z, depth_magnitude, ball) ||
+         clears(x - (1.0 + CAP_REACH_X) * (z + w), near_cap_x, 1.0, row_x, x_magnitude,
+                -(1.0 + CAP_REACH_X), row_z, depth_magnitude, ball) ||
+         clears(-x - (1.0 + CAP_REACH_X) * (z + w), near_cap_x, -1.0, row_x, x_magnitude,
+                -(1.0 + CAP_REACH_X), row_z, depth_magnitude, ball) ||
+         clears(y - (1.0 + CAP_REACH_Y) * (z + w), near_cap_y, 1.0, row_y, y_magnitude,
+                -(1.0 + CAP_REACH_Y), row_z, depth_magnitude, ball) ||
+         clears(-y - (1.0 + CAP_REACH_Y) * (z + w), near_cap_y, -1.0, row_y, y_magnitude,
+                -(1.0 + CAP_REACH_Y), row_z, depth_magnitude, ball) ||
          clears(x - (z + w) - 0.56 * c.largest_s0, side_x, 1.0, row_x, x_magnitude, -1.0, row_z,
                 depth_magnitude, ball) ||
          clears(-x - (z + w) - 0.56 * c.largest_s0, side_x, -1.0, row_x, x_magnitude, -1.0, row_z,
@@ -177,7 +177,7 @@ bool conditions_hold(const float* m, const BallReach& ball, const DrawCentre& c)
                 depth_magnitude, ball) ||
          clears(-y - (z + w) - c.largest_s0, side_y, -1.0, row_y, y_magnitude, -1.0, row_z,
                 depth_magnitude, ball) ||
-         clears(z - kDarkDepth, -kDarkDepth, 0.0, row_x, x_magnitude, 1.0, row_z, depth_magnitude,
+         clears(z - DARK_DEPTH, -DARK_DEPTH, 0.0, row_x, x_magnitude, 1.0, row_z, depth_magnitude,
                 ball);
 }
 
@@ -191,17 +191,16 @@ BallReach reach_of(const CloudBall& cloud) {
   return ball;
 }
 
-constexpr int kBatch = 64;
+constexpr int BATCH = 64;
 
 }  // namespace
 
-void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& cloud,
-                             bool* skip) {
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip) {
   const BallReach ball = reach_of(cloud);
-  DrawCentre centres[kBatch];
-  int open[kBatch];
-  for (int base = 0; base < count; base += kBatch) {
-    const int n = count - base < kBatch ? count - base : kBatch;
+  DrawCentre centres[BATCH];
+  int open[BATCH];
+  for (int base = 0; base < count; base += BATCH) {
+    const int n = count - base < BATCH ? count - base : BATCH;
     int open_count = 0;
     for (int i = 0; i < n; ++i) {
       bool skipped;

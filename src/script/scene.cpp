@@ -98,13 +98,13 @@ void agent_model(int i, const AgentLook& look, Mat4& model) {
 
 void agent_instances(int first, int count, const ShowFrame& frame, const AgentLook& look,
                      const Mat4& camera, Mat4* instances) {
-  constexpr int kAtOnce = 64;
-  Mat4 models[kAtOnce];
+  constexpr int AT_ONCE = 64;
+  Mat4 models[AT_ONCE];
   // Until 100 s every agent has the same base colour.
   const bool shared_base = !(frame.time > 100.0f);
   const Vec3 common = agent_base_colour(first, frame.time);
-  for (int base = 0; base < count; base += kAtOnce) {
-    const int n = count - base < kAtOnce ? count - base : kAtOnce;
+  for (int base = 0; base < count; base += AT_ONCE) {
+    const int n = count - base < AT_ONCE ? count - base : AT_ONCE;
     for (int k = 0; k < n; ++k) agent_model(first + base + k, look, models[k]);
     for (int k = 0; k < n; ++k) mat4_mul(instances[base + k], camera, models[k]);
     for (int k = 0; k < n; ++k) {
@@ -125,11 +125,11 @@ void field_instance(int j, float time, const Mat4& camera, Mat4& instance) {
 }
 
 void field_instances(int first, int count, float time, const Mat4& camera, Mat4* instances) {
-  constexpr int kAtOnce = 64;
-  float times[kAtOnce];
-  Quat rotations[kAtOnce];
-  for (int base = 0; base < count; base += kAtOnce) {
-    const int n = count - base < kAtOnce ? count - base : kAtOnce;
+  constexpr int AT_ONCE = 64;
+  float times[AT_ONCE];
+  Quat rotations[AT_ONCE];
+  for (int base = 0; base < count; base += AT_ONCE) {
+    const int n = count - base < AT_ONCE ? count - base : AT_ONCE;
     for (int k = 0; k < n; ++k)
       times[k] = 0.37f * static_cast<float>(first + base + k) + 0.1f * time;
     wander_rotations(times, n, rotations);

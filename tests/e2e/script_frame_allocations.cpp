@@ -6,15 +6,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "cloud/branches.h"
-#include "cloud/tree.h"
-#include "script/branch_colours.h"
 #include "platform/platform.h"
 #include "render/buffers.h"
 #include "render/shaders.h"
 #include "script/frame.h"
 #include "script/frame_source.h"
-#include "script/scene.h"
 #include "script/show_script.h"
 #include "script/timeline.h"
 
@@ -64,18 +60,10 @@ long count_during(void (*work)(int), int first, int frames) {
 // The script's whole frame except the GL calls.
 void frame_without_gl(int frame) {
   frame_advance(steady_raw_position(frame));
-  const ShowFrame& f = g_show_script.frame;
-  Mat4 camera, instance;
-  branch_update(0.3f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  scene_camera(f.time, f.camera_distance, camera);
-  const AgentLook look = agent_look(f);
-  for (int i = 0; i < f.agent_count; ++i) agent_instance(i, f, look, camera, instance);
-  branch_update(0.01f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) field_instance(j, f.time, camera, instance);
+  ShowCloudWalk walk;
+  show_clouds_begin(g_show_script.frame, walk);
+  while (show_clouds_next(walk)) {
+  }
 }
 
 void frame_with_gl(int frame) { frame_render(steady_raw_position(frame)); }

@@ -9,13 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "cloud/branches.h"
-#include "cloud/tree.h"
 #include "cloud_skip_reference.h"
 #include "render/cloud_skip.h"
-#include "script/branch_colours.h"
 #include "script/frame_source.h"
-#include "script/scene.h"
 #include "script/show_script.h"
 
 namespace {
@@ -72,8 +68,7 @@ TEST(CloudSkipDecide, LimitsOfTheClipVolumeAndOfFocus) {
       {"behind the eye, infinitely wide", at(0, 0, -5, std::numeric_limits<float>::infinity()),
        false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(cloud_skip_decide(c.instance, unit), c.skipped) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(cloud_skip_decide(c.instance, unit), c.skipped) << c.name;
 }
 
 TEST(CloudSkipDecide, NearTheFocalPlaneTheSpritesAreSmall) {
@@ -120,35 +115,28 @@ Agreement compare_with_reference(const std::vector<Mat4>& instances, const Cloud
   return a;
 }
 
-// The clouds of one frame as the scene draws them (without GL), compared draw by draw.
+// The clouds of one frame as the show draws them (without GL), compared draw by draw.
 Agreement frame_agreement() {
-  const ShowFrame& f = g_show_script.frame;
   Agreement total;
-  const auto add = [&total](const Agreement& a) {
+  std::vector<Mat4> instances;
+  CloudBall ball = {};
+  const auto compare = [&] {
+    const Agreement a = compare_with_reference(instances, ball);
     total.differing += a.differing;
     total.skipped += a.skipped;
+    instances.clear();
   };
-  std::vector<Mat4> instances;
-  branch_update(0.3f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  const CloudBall agent_ball =
-      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  Mat4 camera;
-  scene_camera(f.time, f.camera_distance, camera);
-  const AgentLook look = agent_look(f);
-  instances.resize(f.agent_count);
-  for (int i = 0; i < f.agent_count; ++i) agent_instance(i, f, look, camera, instances[i]);
-  add(compare_with_reference(instances, agent_ball));
-
-  branch_update(0.01f * f.time);
-  cloud_expand(BranchColours);
-  cloud_stage_positions();
-  const CloudBall field_ball =
-      cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  instances.resize(FIELD_CLOUD_COUNT);
-  for (int j = 0; j < FIELD_CLOUD_COUNT; ++j) field_instance(j, f.time, camera, instances[j]);
-  add(compare_with_reference(instances, field_ball));
+  ShowCloudWalk walk;
+  show_clouds_begin(g_show_script.frame, walk);
+  while (show_clouds_next(walk)) {
+    if (walk.rebuilt) {
+      compare();  // the previous cloud's draws, if any
+      ball = walk.ball;
+    } else {
+      instances.insert(instances.end(), walk.instances, walk.instances + walk.count);
+    }
+  }
+  compare();
   return total;
 }
 

@@ -10,6 +10,7 @@
 #include "math/random.h"
 #include "math/trig.h"
 #include "script/branch_colours.h"
+#include "script/show_script.h"
 #include "swarm/patterns.h"
 #include "swarm/surfaces.h"
 #include "swarm/swarm.h"
@@ -42,7 +43,7 @@ struct RunResult {
 };
 
 // 600 frames of 735 samples: each quarter switches surface and pattern, the pulse swings,
-// and both clouds of a frame are rebuilt, as the show script does.
+// and the frame's clouds are rebuilt as the show script rebuilds them.
 RunResult run_show_core() {
   reset_everything();
   seed_table_fill();
@@ -61,16 +62,11 @@ RunResult run_show_core() {
     swarm_retarget(phase.pattern, dt, pulse);
     swarm_steer(phase.surface, dt, 1.0f);
     swarm_advance(dt);
-    branch_update(0.3f * time);
-    cloud_expand(BranchColours);
-    cloud_stage_positions();
-    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
-    history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
-    branch_update(0.01f * time);
-    cloud_expand(BranchColours);
-    cloud_stage_positions();
-    history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
-    history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
+    for (int cloud = 0; cloud < SHOW_CLOUD_COUNT; ++cloud) {
+      show_cloud_rebuild(cloud, time);
+      history = fnv1a(history, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], sizeof(Vec4) * CLOUD_POINTS);
+      history = fnv1a(history, g_cloud_positions, sizeof(g_cloud_positions));
+    }
   }
   RunResult result;
   const unsigned char* s = reinterpret_cast<const unsigned char*>(&g_swarm);

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kSize = 512;
+constexpr int SIZE = 512;
 
 struct P {
   float x, y;
@@ -56,16 +56,16 @@ Colour mix(Colour a, Colour b, float t) {
 }  // namespace
 
 RgbaImage bunny_draw() {
-  RgbaImage image(kSize, kSize);
-  const float pixel = 2.0f / static_cast<float>(kSize);
+  RgbaImage image(SIZE, SIZE);
+  const float pixel = 2.0f / static_cast<float>(SIZE);
   const float edge = 2.5f * pixel;
   const Colour fur{0.9f, 0.85f, 0.78f};
   const Colour shade{0.6f, 0.52f, 0.62f};
   const Colour glow{1.0f, 0.82f, 0.62f};
   const Colour pink{1.0f, 0.62f, 0.72f};
   const Colour eye_colour{0.06f, 0.04f, 0.08f};
-  for (int row = 0; row < kSize; ++row) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int row = 0; row < SIZE; ++row) {
+    for (int x = 0; x < SIZE; ++x) {
       // Picture coordinates from -1 to 1, y pointing up (row 0 is the bottom).
       P p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
           (static_cast<float>(row) + 0.5f) * pixel - 1.0f};

@@ -4,18 +4,18 @@
 
 #include "synth.h"
 
-using synth::kRate;
+using synth::RATE;
 
 int frame_at(float seconds) {
-  return static_cast<int>(std::lround(seconds * static_cast<float>(kRate)));
+  return static_cast<int>(std::lround(seconds * static_cast<float>(RATE)));
 }
 
 namespace instruments {
 
 namespace {
-constexpr float kSampleTime = 1.0f / static_cast<float>(kRate);
+constexpr float SAMPLE_TIME = 1.0f / static_cast<float>(RATE);
 
-int frames_for(float seconds) { return static_cast<int>(seconds * static_cast<float>(kRate)) + 1; }
+int frames_for(float seconds) { return static_cast<int>(seconds * static_cast<float>(RATE)) + 1; }
 }  // namespace
 
 void kick(MixBus& mix, float start, float gain) {
@@ -26,10 +26,10 @@ void kick(MixBus& mix, float start, float gain) {
   click_filter.set(1200.0f);
   float phase = 0.0f;
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     float hz = 44.0f + 66.0f * std::exp(-t / 0.035f);
-    float body = std::sin(synth::kTwoPi * phase);
-    phase += hz * kSampleTime;
+    float body = std::sin(synth::TWO_PI * phase);
+    phase += hz * SAMPLE_TIME;
     if (phase >= 1.0f) phase -= 1.0f;
     float attack = t < 0.002f ? t / 0.002f : 1.0f;
     float level = attack * std::exp(-t / 0.24f);
@@ -50,9 +50,9 @@ void bass(MixBus& mix, float start, float length, float note, float gain, float 
   synth::OnePole tone;
   tone.set(hz * (1.5f + 5.0f * brightness));
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     float level = synth::envelope_adr(t, 0.006f, length * 0.45f, 0.15f, length, release);
-    float v = sine.next(hz * kSampleTime) + 0.35f * tone.process(saw.next(hz * kSampleTime));
+    float v = sine.next(hz * SAMPLE_TIME) + 0.35f * tone.process(saw.next(hz * SAMPLE_TIME));
     v *= gain * level;
     mix.add(first + j, v, v, 0.08f);
   }
@@ -61,16 +61,16 @@ void bass(MixBus& mix, float start, float length, float note, float gain, float 
 void pad(MixBus& mix, const PadChord& chord) {
   const int first = frame_at(chord.start);
   const int count = frames_for(chord.length + chord.release);
-  constexpr int kMaxVoices = 8 * 3;
-  synth::Saw saws[kMaxVoices];
-  float increments[kMaxVoices], pan_left[kMaxVoices], pan_right[kMaxVoices];
+  constexpr int MAX_VOICES = 8 * 3;
+  synth::Saw saws[MAX_VOICES];
+  float increments[MAX_VOICES], pan_left[MAX_VOICES], pan_right[MAX_VOICES];
   synth::Noise random(chord.seed);
   int voices = 0;
-  static const float kDetune[3] = {-0.11f, 0.0f, 0.09f};  // semitones
+  static const float DETUNE[3] = {-0.11f, 0.0f, 0.09f};  // semitones
   for (int n = 0; n < chord.count && n < 8; ++n) {
     for (int d = 0; d < 3; ++d) {
-      float hz = synth::midi_hz(chord.notes[n] + kDetune[d]);
-      increments[voices] = hz * kSampleTime;
+      float hz = synth::midi_hz(chord.notes[n] + DETUNE[d]);
+      increments[voices] = hz * SAMPLE_TIME;
       saws[voices].phase = 0.5f + 0.5f * random.next();
       float position = (d - 1) * 0.7f + 0.15f * random.next();
       synth::pan_gains(position, &pan_left[voices], &pan_right[voices]);
@@ -80,7 +80,7 @@ void pad(MixBus& mix, const PadChord& chord) {
   const float voice_gain = chord.gain / std::sqrt(static_cast<float>(voices));
   synth::Svf filter_left, filter_right;
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     if ((j & 31) == 0) {
       float x = t / (chord.length + chord.release);
       float cutoff = chord.cutoff_from * std::pow(chord.cutoff_to / chord.cutoff_from, x);
@@ -107,9 +107,9 @@ void pad(MixBus& mix, const PadChord& chord) {
 }
 
 void bell(MixBus& mix, float start, float note, float gain, float pan, float decay, float send) {
-  static const float kRatio[5] = {1.0f, 2.0f, 3.01f, 4.2f, 5.43f};
-  static const float kLevel[5] = {1.0f, 0.45f, 0.22f, 0.12f, 0.06f};
-  static const float kDecay[5] = {1.0f, 0.6f, 0.4f, 0.25f, 0.15f};
+  static const float RATIO[5] = {1.0f, 2.0f, 3.01f, 4.2f, 5.43f};
+  static const float LEVEL[5] = {1.0f, 0.45f, 0.22f, 0.12f, 0.06f};
+  static const float DECAY[5] = {1.0f, 0.6f, 0.4f, 0.25f, 0.15f};
   const int first = frame_at(start);
   const int count = frames_for(decay * 4.6f);
   const float hz = synth::midi_hz(note);
@@ -120,10 +120,10 @@ void bell(MixBus& mix, float start, float note, float gain, float pan, float dec
   synth::Rotor partials[5];
   float level[5], fall[5];
   int used = 0;
-  while (used < 5 && hz * kRatio[used] < 16000.0f) {
-    partials[used].start(hz * kRatio[used]);
-    level[used] = kLevel[used];
-    fall[used] = std::exp(-kSampleTime / (decay * kDecay[used]));
+  while (used < 5 && hz * RATIO[used] < 16000.0f) {
+    partials[used].start(hz * RATIO[used]);
+    level[used] = LEVEL[used];
+    fall[used] = std::exp(-SAMPLE_TIME / (decay * DECAY[used]));
     ++used;
   }
   const int attack = frames_for(0.003f);
@@ -149,7 +149,7 @@ void hat(MixBus& mix, float start, float gain, float pan, uint32_t seed) {
   float left, right;
   synth::pan_gains(pan, &left, &right);
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     float high;
     filter.process(noise.next(), nullptr, &high);
     float attack = t < 0.001f ? t / 0.001f : 1.0f;
@@ -159,7 +159,7 @@ void hat(MixBus& mix, float start, float gain, float pan, uint32_t seed) {
 }
 
 void crash(MixBus& mix, float start, float gain, float decay, uint32_t seed) {
-  static const float kMetal[4] = {540.0f, 793.0f, 1097.0f, 1463.0f};
+  static const float METAL[4] = {540.0f, 793.0f, 1097.0f, 1463.0f};
   const int first = frame_at(start);
   const int count = frames_for(decay * 6.0f);
   synth::Noise noise_left(seed), noise_right(seed * 2654435761u + 1u);
@@ -168,14 +168,14 @@ void crash(MixBus& mix, float start, float gain, float decay, uint32_t seed) {
   filter_right.set(2800.0f, 0.7f);
   synth::Sine metal[4];
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     float attack = t < 0.004f ? t / 0.004f : 1.0f;
     float level = attack * std::exp(-t / decay);
     float hl, hr;
     filter_left.process(noise_left.next(), nullptr, &hl);
     filter_right.process(noise_right.next(), nullptr, &hr);
     float ring = 0.0f;
-    for (int m = 0; m < 4; ++m) ring += metal[m].next(kMetal[m] * kSampleTime);
+    for (int m = 0; m < 4; ++m) ring += metal[m].next(METAL[m] * SAMPLE_TIME);
     ring *= 0.05f * std::exp(-t / (decay * 0.5f));
     float fade = j > count - 2000 ? static_cast<float>(count - j) / 2000.0f : 1.0f;
     float g = gain * level * fade;
@@ -211,10 +211,10 @@ void boom(MixBus& mix, float start, float gain, float note, float decay) {
   const float hz = synth::midi_hz(note);
   float phase = 0.0f;
   for (int j = 0; j < count; ++j) {
-    float t = static_cast<float>(j) * kSampleTime;
+    float t = static_cast<float>(j) * SAMPLE_TIME;
     float f = hz * (1.0f + 0.6f * std::exp(-t / 0.06f));
-    float v = std::sin(synth::kTwoPi * phase);
-    phase += f * kSampleTime;
+    float v = std::sin(synth::TWO_PI * phase);
+    phase += f * SAMPLE_TIME;
     if (phase >= 1.0f) phase -= 1.0f;
     float attack = t < 0.01f ? t / 0.01f : 1.0f;
     float fade = j > count - 2000 ? static_cast<float>(count - j) / 2000.0f : 1.0f;
@@ -225,12 +225,12 @@ void boom(MixBus& mix, float start, float gain, float note, float decay) {
 
 void shimmer(MixBus& mix, float start, float length, const float* notes, int count, float gain,
              float (*amplitude)(float), float send) {
-  constexpr int kMaxNotes = 8;
-  if (count > kMaxNotes) count = kMaxNotes;
+  constexpr int MAX_NOTES = 8;
+  if (count > MAX_NOTES) count = MAX_NOTES;
   const int first = frame_at(start);
   const int frames = frames_for(length);
   // Three harmonics per note and channel, the right channel slightly sharp for width.
-  synth::Rotor left_osc[kMaxNotes][3], right_osc[kMaxNotes][3];
+  synth::Rotor left_osc[MAX_NOTES][3], right_osc[MAX_NOTES][3];
   for (int n = 0; n < count; ++n) {
     float hz = synth::midi_hz(notes[n]);
     for (int h = 0; h < 3; ++h) {
@@ -240,7 +240,7 @@ void shimmer(MixBus& mix, float start, float length, const float* notes, int cou
   }
   const float note_gain = gain / static_cast<float>(count);
   for (int j = 0; j < frames; ++j) {
-    float t = start + static_cast<float>(j) * kSampleTime;
+    float t = start + static_cast<float>(j) * SAMPLE_TIME;
     float a = amplitude(t);
     float l = 0.0f, r = 0.0f;
     for (int n = 0; n < count; ++n) {

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr double kRate = 44100.0;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double RATE = 44100.0;
+constexpr double PI = 3.14159265358979323846;
 
 // Direct-form biquad; the loudness measurement runs in double so that a 200-second sum of
 // squares does not lose the quiet passages.
@@ -26,7 +26,7 @@ struct Biquad {
 void k_weighting(Biquad* shelf, Biquad* high_pass) {
   {
     const double f0 = 1681.974450955533, gain_db = 3.999843853973347, q = 0.7071752369554196;
-    double k = std::tan(kPi * f0 / kRate);
+    double k = std::tan(PI * f0 / RATE);
     double vh = std::pow(10.0, gain_db / 20.0);
     double vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1.0 + k / q + k * k;
@@ -36,7 +36,7 @@ void k_weighting(Biquad* shelf, Biquad* high_pass) {
   }
   {
     const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    double k = std::tan(kPi * f0 / kRate);
+    double k = std::tan(PI * f0 / RATE);
     double a0 = 1.0 + k / q + k * k;
     *high_pass = Biquad{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
   }
@@ -48,7 +48,7 @@ double block_loudness(double mean_square) { return -0.691 + 10.0 * std::log10(me
 
 double integrated_loudness(const std::vector<float>& left, const std::vector<float>& right) {
   const size_t frames = std::min(left.size(), right.size());
-  const size_t step = static_cast<size_t>(kRate * 0.1);  // blocks of 400 ms, 75 % overlap
+  const size_t step = static_cast<size_t>(RATE * 0.1);  // blocks of 400 ms, 75 % overlap
   if (frames < 4 * step) return -70.0;
   // Squared K-weighted samples summed per 100 ms step, both channels weighted 1.
   std::vector<double> step_energy(frames / step, 0.0);
@@ -103,10 +103,10 @@ float limit_peaks(std::vector<float>& left, std::vector<float>& right, float cei
   }
   // Backwards: the gain may rise by at most 1/lookahead per sample going away from a
   // peak, i.e. it starts falling one look-ahead before the peak.
-  const float attack_step = 1.0f / (lookahead_seconds * static_cast<float>(kRate));
+  const float attack_step = 1.0f / (lookahead_seconds * static_cast<float>(RATE));
   for (size_t i = frames - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + attack_step);
   // Forwards: after a peak the gain recovers exponentially.
-  const float release = 1.0f - std::exp(-1.0f / (release_seconds * static_cast<float>(kRate)));
+  const float release = 1.0f - std::exp(-1.0f / (release_seconds * static_cast<float>(RATE)));
   for (size_t i = 1; i < frames; ++i)
     gain[i] = std::min(gain[i], gain[i - 1] + (1.0f - gain[i - 1]) * release);
   float smallest = 1.0f;

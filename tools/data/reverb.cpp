@@ -2,12 +2,12 @@
 
 namespace {
 
-constexpr int kCombs = 8;
-constexpr int kAllpasses = 4;
+constexpr int COMBS = 8;
+constexpr int ALLPASSES = 4;
 // Delay lengths in samples at 44.1 kHz: mutually prime-ish so the echoes do not line up.
-const int kCombLength[kCombs] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-const int kAllpassLength[kAllpasses] = {556, 441, 341, 225};
-constexpr int kStereoSpread = 23;  // right channel delays are longer by this much
+const int COMB_LENGTH[COMBS] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+const int ALLPASS_LENGTH[ALLPASSES] = {556, 441, 341, 225};
+constexpr int STEREO_SPREAD = 23;  // right channel delays are longer by this much
 
 struct Comb {
   std::vector<float> line;
@@ -35,10 +35,10 @@ struct Allpass {
 };
 
 void run_channel(std::vector<float>& signal, int spread, float room, float damping) {
-  Comb combs[kCombs];
-  Allpass allpasses[kAllpasses];
-  for (int c = 0; c < kCombs; ++c) combs[c].line.assign(kCombLength[c] + spread, 0.0f);
-  for (int a = 0; a < kAllpasses; ++a) allpasses[a].line.assign(kAllpassLength[a] + spread, 0.0f);
+  Comb combs[COMBS];
+  Allpass allpasses[ALLPASSES];
+  for (int c = 0; c < COMBS; ++c) combs[c].line.assign(COMB_LENGTH[c] + spread, 0.0f);
+  for (int a = 0; a < ALLPASSES; ++a) allpasses[a].line.assign(ALLPASS_LENGTH[a] + spread, 0.0f);
   for (float& sample : signal) {
     float input = sample * 0.015f;
     float out = 0.0f;
@@ -51,5 +51,5 @@ void run_channel(std::vector<float>& signal, int spread, float room, float dampi
 }  // namespace
 
 void reverb_channel(std::vector<float>& signal, bool right_channel, float room, float damping) {
-  run_channel(signal, right_channel ? kStereoSpread : 0, room, damping);
+  run_channel(signal, right_channel ? STEREO_SPREAD : 0, room, damping);
 }

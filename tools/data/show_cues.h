@@ -10,27 +10,27 @@
 
 namespace cues {
 
-constexpr float kBunny = TIMELINE_BUNNY_START;  // first picture swings in
-constexpr float kTitle = TIMELINE_TEX_START;    // title strip swings in
-constexpr float kShowEnd = static_cast<float>(SHOW_END_SAMPLE) / SHOW_SAMPLE_RATE;
-// The music ends with the picture: no note starts after kLastOnset, and everything has
-// faded out by kShowEnd (silence from there to the end of the file).
-constexpr float kLastOnset = 197.5f;
-constexpr float kFadeOutStart = 195.5f;
+constexpr float BUNNY = TIMELINE_BUNNY_START;  // first picture swings in
+constexpr float TITLE = TIMELINE_TEX_START;    // title strip swings in
+constexpr float SHOW_END = static_cast<float>(SHOW_END_SAMPLE) / SHOW_SAMPLE_RATE;
+// The music ends with the picture: no note starts after LAST_ONSET, and everything has
+// faded out by SHOW_END (silence from there to the end of the file).
+constexpr float LAST_ONSET = 197.5f;
+constexpr float FADE_OUT_START = 195.5f;
 
 // Found in the timeline by cues_find (seconds).
-extern float kBeatRate;      // beats per second of the swell
-extern float kPulseStart;    // first beat
-extern float kPulseEnd;      // where the next beat would come after the last one
-extern float kSurfaceBlobs;  // sphere -> three blobs
-extern float kOrbit;         // blobs -> orbit pattern, no surface
-extern float kBlobsAgain;    // orbit -> blobs
-extern float kCloseIn;       // camera starts to close in
-extern float kFinalOrbit;    // last change of pattern
-extern float kBlowUp;        // the swarm blows up
+extern float BEAT_RATE;    // beats per second of the swell
+extern float PULSE_START;  // first beat
+extern float PULSE_END;    // where the next beat would come after the last one
+extern float BLOBS_START;  // sphere -> three blobs
+extern float ORBIT;        // blobs -> orbit pattern, no surface
+extern float BLOBS_AGAIN;  // orbit -> blobs
+extern float CLOSE_IN;     // camera starts to close in
+extern float FINAL_ORBIT;  // last change of pattern
+extern float BLOW_UP;      // the swarm blows up
 
-constexpr int kTremorCount = 5;
-extern float kTremorStart[kTremorCount];
+constexpr int TREMOR_COUNT = 5;
+extern float TREMOR_START[TREMOR_COUNT];
 
 // Scans the show's timeline for the moments above; call once before anything else here.
 // False when the script no longer has the shape the score is written for.

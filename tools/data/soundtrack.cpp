@@ -11,14 +11,14 @@
 #include "soundtrack_score.h"
 
 namespace {
-constexpr double kTargetLoudness = -16.5;  // LUFS: full but not pushed
-constexpr float kPeakCeiling = 0.82f;      // -1.7 dBFS, room for the encoder's overshoot
-constexpr float kReverbLevel = 0.9f;
+constexpr double TARGET_LOUDNESS = -16.5;  // LUFS: full but not pushed
+constexpr float PEAK_CEILING = 0.82f;      // -1.7 dBFS, room for the encoder's overshoot
+constexpr float REVERB_LEVEL = 0.9f;
 // The last seconds fade to silence with the picture: whatever still rings (reverb
 // tails, the pads' release) is gone by the end of the show, and the rest is silence.
 void fade_out_at_show_end(std::vector<float>& left, std::vector<float>& right) {
-  const size_t from = static_cast<size_t>(cues::kFadeOutStart * 44100.0f);
-  const size_t to = static_cast<size_t>(cues::kShowEnd * 44100.0f);
+  const size_t from = static_cast<size_t>(cues::FADE_OUT_START * 44100.0f);
+  const size_t to = static_cast<size_t>(cues::SHOW_END * 44100.0f);
   for (size_t i = from; i < left.size(); ++i) {
     float gain = 0.0f;
     if (i < to) {
@@ -37,7 +37,7 @@ std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures
   // The two parts of the score render on two threads into buses of their own and are
   // then summed in a fixed order, so the result does not depend on the scheduling.
   if (!soundtrack_plan()) return "the show's timeline lacks a moment the score follows";
-  MixBus mix(frame_at(kSoundtrackSeconds));
+  MixBus mix(frame_at(SOUNDTRACK_SECONDS));
   MixBus other(mix.frames);
   std::thread second([&other] { soundtrack_score(other, 1); });
   soundtrack_score(mix, 0);
@@ -52,15 +52,15 @@ std::string soundtrack_write(const std::string& path, SoundtrackFigures* figures
   reverb_channel(mix.send_left, false, 0.86f, 0.3f);
   right.join();
   for (int i = 0; i < mix.frames; ++i) {
-    mix.left[i] += kReverbLevel * mix.send_left[i];
-    mix.right[i] += kReverbLevel * mix.send_right[i];
+    mix.left[i] += REVERB_LEVEL * mix.send_left[i];
+    mix.right[i] += REVERB_LEVEL * mix.send_right[i];
   }
   fade_out_at_show_end(mix.left, mix.right);
   // Normalise to the target loudness, then catch the peaks that stick out.
   double loudness = integrated_loudness(mix.left, mix.right);
-  float gain = static_cast<float>(std::pow(10.0, (kTargetLoudness - loudness) / 20.0));
+  float gain = static_cast<float>(std::pow(10.0, (TARGET_LOUDNESS - loudness) / 20.0));
   apply_gain(mix.left, mix.right, gain);
-  float limiter_gain = limit_peaks(mix.left, mix.right, kPeakCeiling, 0.004f, 0.12f);
+  float limiter_gain = limit_peaks(mix.left, mix.right, PEAK_CEILING, 0.004f, 0.12f);
   if (figures) {
     figures->seconds = static_cast<double>(mix.frames) / 44100.0;
     figures->loudness_lufs = integrated_loudness(mix.left, mix.right);

@@ -4,9 +4,9 @@
 #pragma once
 #include "mix_bus.h"
 
-constexpr float kSoundtrackSeconds = 201.0f;
+constexpr float SOUNDTRACK_SECONDS = 201.0f;
 
-constexpr int kScoreParts = 2;
+constexpr int SCORE_PARTS = 2;
 
 // Finds the show's cues and lays out the harmony that both parts read; call it once before
 // rendering any part. False when the show's script lacks a cue the score follows.

@@ -26,14 +26,14 @@ float Saw::next(float increment) {
 }
 
 float Sine::next(float increment) {
-  float value = std::sin(kTwoPi * phase);
+  float value = std::sin(TWO_PI * phase);
   phase += increment;
   if (phase >= 1.0f) phase -= 1.0f;
   return value;
 }
 
 void Rotor::start(float hz) {
-  float step = kTwoPi * hz / static_cast<float>(kRate);
+  float step = TWO_PI * hz / static_cast<float>(RATE);
   cos_step = std::cos(step);
   sin_step = std::sin(step);
   c = 1.0f;
@@ -49,10 +49,10 @@ void Rotor::renormalise() {
 }
 
 void Svf::set(float cutoff_hz, float resonance_q) {
-  float limit = 0.45f * static_cast<float>(kRate);
+  float limit = 0.45f * static_cast<float>(RATE);
   if (cutoff_hz > limit) cutoff_hz = limit;
   if (cutoff_hz < 10.0f) cutoff_hz = 10.0f;
-  g = std::tan(3.14159265f * cutoff_hz / static_cast<float>(kRate));
+  g = std::tan(3.14159265f * cutoff_hz / static_cast<float>(RATE));
   k = 1.0f / resonance_q;
   a1 = 1.0f / (1.0f + g * (g + k));
   a2 = g * a1;
@@ -71,7 +71,7 @@ float Svf::process(float input, float* band, float* high) {
 }
 
 void OnePole::set(float cutoff_hz) {
-  coefficient = 1.0f - std::exp(-kTwoPi * cutoff_hz / static_cast<float>(kRate));
+  coefficient = 1.0f - std::exp(-TWO_PI * cutoff_hz / static_cast<float>(RATE));
 }
 
 float envelope_adr(float t, float attack, float decay_time, float sustain, float note_length,

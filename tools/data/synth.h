@@ -6,8 +6,8 @@
 
 namespace synth {
 
-constexpr int kRate = 44100;
-constexpr float kTwoPi = 6.28318531f;
+constexpr int RATE = 44100;
+constexpr float TWO_PI = 6.28318531f;
 
 float midi_hz(float note);
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr int kSize = 1024;
+constexpr int SIZE = 1024;
 // Strip bounds in rows from the bottom: t = 0.175 and 0.35 fall at 179.2 and 358.4.
-constexpr int kTitleBottom = 0, kTitleTop = 179;
-constexpr int kCreditsBottom = 180, kCreditsTop = 358;
-constexpr int kMargin = 8;  // kept clear inside each strip so mipmaps do not bleed across
+constexpr int TITLE_BOTTOM = 0, TITLE_TOP = 179;
+constexpr int CREDITS_BOTTOM = 180, CREDITS_TOP = 358;
+constexpr int MARGIN = 8;  // kept clear inside each strip so mipmaps do not bleed across
 
 // On screen a strip is 2 wide and 0.5 high in clip space, about 7.1 : 1 on a 16 : 9
 // window, while its texels are 1024 : 179, about 5.7 : 1. Glyphs are narrowed by this
 // factor so the letters keep their proportions when shown.
-constexpr float kHorizontalSqueeze = (1024.0f / 179.2f) / (4.0f * 16.0f / 9.0f);
+constexpr float HORIZONTAL_SQUEEZE = (1024.0f / 179.2f) / (4.0f * 16.0f / 9.0f);
 
 struct Colour {
   float r, g, b;
@@ -51,7 +51,7 @@ bool font_open(Font* font, const char* path, int pixel_size, std::string* error)
     return false;
   }
   FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(pixel_size));
-  FT_Matrix squeeze{static_cast<FT_Fixed>(kHorizontalSqueeze * 65536.0f), 0, 0, 0x10000};
+  FT_Matrix squeeze{static_cast<FT_Fixed>(HORIZONTAL_SQUEEZE * 65536.0f), 0, 0, 0x10000};
   FT_Set_Transform(font->face, &squeeze, nullptr);
   return true;
 }
@@ -69,12 +69,12 @@ float text_line(Font& font, const char* text, float left, int baseline, float tr
     if (previous && glyph) {
       FT_Vector kern;
       FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-      pen += static_cast<float>(kern.x) / 64.0f * kHorizontalSqueeze;
+      pen += static_cast<float>(kern.x) / 64.0f * HORIZONTAL_SQUEEZE;
     }
     // Sub-pixel pen position through the transform's translation.
     float whole = std::floor(pen);
     FT_Vector shift{static_cast<FT_Pos>(std::lround((pen - whole) * 64.0f)), 0};
-    FT_Matrix squeeze{static_cast<FT_Fixed>(kHorizontalSqueeze * 65536.0f), 0, 0, 0x10000};
+    FT_Matrix squeeze{static_cast<FT_Fixed>(HORIZONTAL_SQUEEZE * 65536.0f), 0, 0, 0x10000};
     FT_Set_Transform(face, &squeeze, &shift);
     if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) continue;
     const FT_GlyphSlot slot = face->glyph;
@@ -155,15 +155,15 @@ void compose(RgbaImage* image, const Canvas& canvas, int strip_bottom, Colour te
 }  // namespace
 
 bool title_draw(RgbaImage* image, std::string* error) {
-  *image = RgbaImage(kSize, kSize);
+  *image = RgbaImage(SIZE, SIZE);
   const Colour warm_white{1.0f, 0.9f, 0.72f};
   const Colour amber{1.0f, 0.62f, 0.3f};
   const Colour soft_white{1.0f, 0.96f, 0.9f};
   // Transparent texels carry the strip's colour so filtering does not darken the edges.
-  for (int row = 0; row < kSize; ++row)
-    for (int x = 0; x < kSize; ++x) {
+  for (int row = 0; row < SIZE; ++row)
+    for (int x = 0; x < SIZE; ++x) {
       uint8_t* px = image->at(x, row);
-      const Colour& c = row < kCreditsBottom ? warm_white : soft_white;
+      const Colour& c = row < CREDITS_BOTTOM ? warm_white : soft_white;
       px[0] = to_byte(c.r);
       px[1] = to_byte(c.g);
       px[2] = to_byte(c.b);
@@ -173,34 +173,34 @@ bool title_draw(RgbaImage* image, std::string* error) {
   // the second past the right edge, so each text is centred on its visible part.
   {
     Font font;
-    if (!font_open(&font, kTitleFont, 132, error)) return false;
-    const int height = kTitleTop - kTitleBottom - 2 * kMargin;
-    Canvas canvas(kSize, height);
+    if (!font_open(&font, TITLE_FONT, 132, error)) return false;
+    const int height = TITLE_TOP - TITLE_BOTTOM - 2 * MARGIN;
+    Canvas canvas(SIZE, height);
     const char* title = "Quenvarra";
     float width = text_line(font, title, 0.0f, 0, 6.0f, nullptr);
-    float centre = 0.575f * kSize;
+    float centre = 0.575f * SIZE;
     text_line(font, title, centre - width * 0.5f, 112, 6.0f, &canvas);
-    Canvas placed(kSize, kTitleTop - kTitleBottom);
+    Canvas placed(SIZE, TITLE_TOP - TITLE_BOTTOM);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < kSize; ++x) placed.at(x, y + kMargin) = canvas.at(x, y);
-    compose(image, placed, kTitleBottom, warm_white, amber, 0.9f, 5);
+      for (int x = 0; x < SIZE; ++x) placed.at(x, y + MARGIN) = canvas.at(x, y);
+    compose(image, placed, TITLE_BOTTOM, warm_white, amber, 0.9f, 5);
   }
   {
     Font font;
-    if (!font_open(&font, kCreditsFont, 40, error)) return false;
-    const int height = kCreditsTop - kCreditsBottom - 2 * kMargin;
-    Canvas canvas(kSize, height);
-    static const char* kLines[] = {"code & sound: the Quenvarra team",
-                                   "pictures drawn by our own code", "thank you for watching"};
-    float centre = 0.425f * kSize;
+    if (!font_open(&font, CREDITS_FONT, 40, error)) return false;
+    const int height = CREDITS_TOP - CREDITS_BOTTOM - 2 * MARGIN;
+    Canvas canvas(SIZE, height);
+    static const char* LINES[] = {"code & sound: the Quenvarra team",
+                                  "pictures drawn by our own code", "thank you for watching"};
+    float centre = 0.425f * SIZE;
     for (int i = 0; i < 3; ++i) {
-      float width = text_line(font, kLines[i], 0.0f, 0, 1.0f, nullptr);
-      text_line(font, kLines[i], centre - width * 0.5f, 44 + 50 * i, 1.0f, &canvas);
+      float width = text_line(font, LINES[i], 0.0f, 0, 1.0f, nullptr);
+      text_line(font, LINES[i], centre - width * 0.5f, 44 + 50 * i, 1.0f, &canvas);
     }
-    Canvas placed(kSize, kCreditsTop - kCreditsBottom);
+    Canvas placed(SIZE, CREDITS_TOP - CREDITS_BOTTOM);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < kSize; ++x) placed.at(x, y + kMargin) = canvas.at(x, y);
-    compose(image, placed, kCreditsBottom, soft_white, amber, 0.6f, 3);
+      for (int x = 0; x < SIZE; ++x) placed.at(x, y + MARGIN) = canvas.at(x, y);
+    compose(image, placed, CREDITS_BOTTOM, soft_white, amber, 0.6f, 3);
   }
   return true;
 }

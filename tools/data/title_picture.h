@@ -7,8 +7,8 @@
 
 #include "tga_writer.h"
 
-constexpr const char* kTitleFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kCreditsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* TITLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* CREDITS_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Draws the picture; on failure (missing font) returns false and says why in `error`.
 bool title_draw(RgbaImage* image, std::string* error);

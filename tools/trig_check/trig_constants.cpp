@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr mpfr_prec_t kPrecision = 512;
+constexpr mpfr_prec_t PRECISION = 512;
 
 // Rounds v to `bits` significant bits, prints it as a hex float and subtracts it from v.
 double take_part(mpfr_t v, int bits) {
@@ -24,7 +24,7 @@ double take_part(mpfr_t v, int bits) {
 
 void print_double_double(const char* name, mpfr_t value) {
   mpfr_t v;
-  mpfr_init2(v, kPrecision);
+  mpfr_init2(v, PRECISION);
   mpfr_set(v, value, MPFR_RNDN);
   const double hi = take_part(v, 53);
   const double lo = take_part(v, 53);
@@ -36,7 +36,7 @@ void print_double_double(const char* name, mpfr_t value) {
 
 int main() {
   mpfr_t pi, v, w;
-  mpfr_inits2(kPrecision, pi, v, w, static_cast<mpfr_ptr>(nullptr));
+  mpfr_inits2(PRECISION, pi, v, w, static_cast<mpfr_ptr>(nullptr));
   mpfr_const_pi(pi, MPFR_RNDN);
 
   // pi/64 in three parts: the first two of 32 bits, so k times either is exact for

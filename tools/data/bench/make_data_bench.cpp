@@ -16,7 +16,7 @@ void BM_ScorePart(benchmark::State& state) {
   const int part = static_cast<int>(state.range(0));
   soundtrack_plan();
   for (auto _ : state) {
-    MixBus mix(frame_at(kSoundtrackSeconds));
+    MixBus mix(frame_at(SOUNDTRACK_SECONDS));
     soundtrack_score(mix, part);
     benchmark::DoNotOptimize(mix.left.data());
   }

@@ -151,15 +151,15 @@ TEST(ShowCues, MomentsFoundInTheTimeline) {
     const char* name;
     float found, expected;
   } cases[] = {
-      {"blobs", cues::kSurfaceBlobs, 61.0f},      {"orbit", cues::kOrbit, 80.0f},
-      {"blobs again", cues::kBlobsAgain, 111.0f}, {"final orbit", cues::kFinalOrbit, 190.0f},
-      {"close in", cues::kCloseIn, 150.0f},       {"blow-up", cues::kBlowUp, 191.0f},
-      {"first beat", cues::kPulseStart, 6.5f},    {"beat rate", cues::kBeatRate, 0.7195f},
+      {"blobs", cues::BLOBS_START, 61.0f},        {"orbit", cues::ORBIT, 80.0f},
+      {"blobs again", cues::BLOBS_AGAIN, 111.0f}, {"final orbit", cues::FINAL_ORBIT, 190.0f},
+      {"close in", cues::CLOSE_IN, 150.0f},       {"blow-up", cues::BLOW_UP, 191.0f},
+      {"first beat", cues::PULSE_START, 6.5f},    {"beat rate", cues::BEAT_RATE, 0.7195f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.found, c.expected, 1e-4f) << c.name;
   const float bursts[] = {10.0f, 21.5f, 32.6f, 77.2f, 111.5f};
-  for (int i = 0; i < cues::kTremorCount; ++i)
-    EXPECT_NEAR(cues::kTremorStart[i], bursts[i], 1.001e-3f) << "burst " << i;
+  for (int i = 0; i < cues::TREMOR_COUNT; ++i)
+    EXPECT_NEAR(cues::TREMOR_START[i], bursts[i], 1.001e-3f) << "burst " << i;
 }
 
 }  // namespace
