@@ -45,7 +45,7 @@ void show_clouds_begin(const ShowFrame& frame, ShowCloudWalk& walk) {
 bool show_clouds_next(ShowCloudWalk& walk) {
   const ShowFrame& f = *walk.frame;
   const int next = walk.first + walk.count;
-  const int total = walk.cloud == SHOW_CLOUD_AGENTS ? f.agent_count
+  const int total = walk.cloud == SHOW_CLOUD_AGENTS  ? f.agent_count
                     : walk.cloud == SHOW_CLOUD_FIELD ? FIELD_CLOUD_COUNT
                                                      : 0;
   walk.rebuilt = false;
@@ -67,8 +67,8 @@ bool show_clouds_next(ShowCloudWalk& walk) {
   show_cloud_rebuild(walk.cloud, f.time);
   walk.ball =
       cloud_ball_of(g_cloud_positions, &g_cloud_tree.colour[CLOUD_FIRST_LEAF], CLOUD_POINTS);
-  // The camera's wandering rotation moves the shape generator: it comes after the agents'
-  // cloud has drawn its alphas, as it always has.
+  // The camera comes after the agents' cloud: its wandering rotation moves the shape
+  // generator that the cloud's alphas are drawn from.
   if (walk.cloud == SHOW_CLOUD_AGENTS) {
     scene_camera(f.time, f.camera_distance, walk.camera);
     walk.look = agent_look(f);

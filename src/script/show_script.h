@@ -22,6 +22,7 @@ void show_script_reset();
 // The non-drawing steps of show_render (the values and the swarm update), no GL;
 // returns the frame's values. show_render runs exactly these first.
 const ShowFrame& show_advance(int32_t position);
+
 // The frame's clouds in the order they are rebuilt and drawn. Both grow from the same
 // branches at their own branch time, the second replacing the first in the point buffers:
 // the agents' cloud, then the field's slower shape.
