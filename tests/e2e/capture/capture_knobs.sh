@@ -5,7 +5,7 @@
 # those controller values in its knob bank, and a different one from the untuned show.
 # A malformed line is refused with status 2 before anything is rendered.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 : "${DISPLAY:?needs the display of scripts/services.sh}" "${JACK_DEFAULT_SERVER:?needs the JACK server of scripts/services.sh}"
 SHOW=$BUILD/quenvarra
 SENDER=$BUILD/tests/midi_sender
