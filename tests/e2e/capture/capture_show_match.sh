@@ -6,9 +6,6 @@ source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 [ -n "${DISPLAY:-}" ] || { echo "needs the display of scripts/services.sh"; exit 1; }
 DATA=$(show_data) || exit 1
-for f in bunny.tga TEX.tga; do
-  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f"; exit 1; }
-done
 DRIVER=$BUILD/tests/capture_show_frames
 [ -x "$DRIVER" ] || { echo "missing $DRIVER"; exit 1; }
 

@@ -22,7 +22,7 @@ max_volume() {
 }
 # The show's default data folder, made by the build's data target when it is missing.
 show_data() {
-  cmake --build "$BUILD" --target data >/dev/null || { echo "cannot make the default data" >&2; return 1; }
+  default_data_ready "$BUILD" >/dev/null || { echo "cannot make the default data" >&2; return 1; }
   echo "$BUILD/data"
 }
 # Waits up to 300 s for a shell test to hold, so a signal lands once work is under way.

@@ -37,15 +37,9 @@ stop_recording() {
 run_show() {
   local dir=$1
   shift
-  (cd "$dir" && exec env "$@" "$SHOW") >"$dir/show.log" 2>&1 &
-  SHOW_PID=$!
-  local window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$SHOW_PID" 2>/dev/null || break
-    sleep 0.2
-  done
+  local window
+  start_and_wait_for_window 'Quenvarra!' 120 env -C "$dir" "$@" "$SHOW" >"$dir/show.log" 2>&1
+  SHOW_PID=$STARTED_PID window=$STARTED_WINDOW
   if [ -z "$window" ]; then
     fail "no show window in $dir"; cat "$dir/show.log"
     wait "$SHOW_PID"; SHOW_RC=$?; SHOW_PID=""

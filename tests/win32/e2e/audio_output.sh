@@ -31,16 +31,16 @@ stop_recording() {
 run_show() {
   local dir=$1
   shift
-  start_windows_program "$dir" "$dir/stderr" "$@" wine "$SHOW_EXE"
-  local pid=$STARTED_PID
-  if ! wait_for_probe 60 window >/dev/null; then
+  local pid
+  if ! start_windows_show "$dir" "$dir/stderr" 60 "$@" wine "$SHOW_EXE"; then
     fail "no show window in $dir"
     SHOW_RC=none
     return
   fi
+  pid=$STARTED_PID
   sleep "$PLAY"
   kill -0 "$pid" 2>/dev/null || fail "the show in $dir ended before Esc"
-  end_with_escape "$(x_show_window)" "$pid" 30
+  end_with_escape "$STARTED_WINDOW" "$pid" 30
   SHOW_RC=$EXIT_STATUS
 }
 

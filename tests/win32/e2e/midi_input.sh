@@ -47,12 +47,11 @@ sox -n -r 44100 -c 2 "$work/tone.wav" synth 8 sine 440 vol 0.5 && lame --quiet "
 parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$work/sound.wav" &
 recorder=$!
 e2e_on_exit "kill -INT $recorder 2>/dev/null"
-start_windows_program "$work/show" "$work/stderr" wine "$SHOW_EXE"
+start_windows_show "$work/show" "$work/stderr" 60 wine "$SHOW_EXE" || fail "no show window"
 pid=$STARTED_PID
-wait_for_probe 60 window >/dev/null || fail "no show window"
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
-end_with_escape "$(x_show_window)" "$pid" 30
+end_with_escape "$STARTED_WINDOW" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
 kill -INT "$recorder" 2>/dev/null
 wait "$recorder" 2>/dev/null
