@@ -9,7 +9,7 @@ PACKAGES=(
   libpulse-dev libmpg123-dev libjack-jackd2-dev libasound2-dev
   libgtest-dev libbenchmark-dev libpng-dev libmpfr-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core
-  libpng-dev libegl1 libegl-mesa0
+  libegl1 libegl-mesa0
   xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2 ffmpeg
   parallel rsync openssh-server openssh-client

@@ -1,6 +1,7 @@
 # The base of every e2e script: the build and source folders, a scratch folder, processes
 # to stop at the end, and failures counted with a readable line each. Source it first;
-# finish ends the script with the right status.
+# finish ends the script with the right status. It brings scripts/data.sh
+# (default_data_ready) too.
 #   WORK          scratch folder, removed at exit (e2e_scratch NAME makes it)
 #   e2e_track PID a background process to stop at exit (killed, then reaped)
 #   e2e_on_exit CMD  one more clean-up step, run before the processes are stopped
@@ -8,6 +9,7 @@
 set -u
 BUILD=${QUENVARRA_BUILD_DIR:?QUENVARRA_BUILD_DIR must point at the build folder}
 SOURCE=${QUENVARRA_SOURCE_DIR:?QUENVARRA_SOURCE_DIR must point at the source folder}
+source "$SOURCE/scripts/data.sh"
 
 E2E_FAILED=0
 E2E_PIDS=()

@@ -46,22 +46,35 @@ window_field() {
   xwininfo -id "$1" | sed -n "s/^ *$2: *//p"
 }
 
-# Starts a command in the background with its stderr in the given file and waits up to
-# the given seconds for a window of that name. Sets STARTED_PID and STARTED_WINDOW; when
-# no window appears the test fails at once: the process is killed and its stderr shown.
-# Call it directly, not inside $(...), so that the process stays this shell's child.
+# Starts a command in the background and waits up to the given seconds for a top-level
+# window of that name, giving up early when the command ends. Sets STARTED_PID (stopped
+# when the script ends) and STARTED_WINDOW (empty when no window appeared); returns 1 when
+# none appeared. The command's output goes where the call's is redirected, e.g.
+#   start_and_wait_for_window 'Quenvarra!' 60 env -C "$dir" "$BUILD/quenvarra" 2>"$dir/err"
+# Call it directly, not inside $(...), so that the command stays this shell's child.
 start_and_wait_for_window() {
-  local stderr_file=$1 name=$2 seconds=$3
-  shift 3
-  "$@" 2>"$stderr_file" &
+  local name=$1 seconds=$2
+  shift 2
+  "$@" &
   STARTED_PID=$!
-  STARTED_WINDOW=$(wait_for_window "$name" "$seconds")
-  if [ -z "$STARTED_WINDOW" ]; then
-    fail "no window named $name appeared"
-    kill "$STARTED_PID" 2>/dev/null
-    cat "$stderr_file" >&2
-    exit 1
-  fi
+  e2e_track "$STARTED_PID"
+  STARTED_WINDOW=""
+  for _ in $(seq $((seconds * 10))); do
+    STARTED_WINDOW=$(find_window "$name")
+    [ -n "$STARTED_WINDOW" ] && return 0
+    kill -0 "$STARTED_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends the test at once as failed, showing the given files (the errors of the program
+# that failed it); the processes started are stopped on the way out.
+give_up() {  # give_up DESCRIPTION FILE...
+  fail "$1"
+  shift
+  cat "$@" >&2
+  exit 1
 }
 
 # Presses Esc in the window and waits up to the given seconds for the process (a child of

@@ -5,46 +5,32 @@
 # file (a folder; under Wine also a Unix FIFO and a device that never ends) leave the
 # show silent and running, saying nothing, each ending with exit code 0 after Esc.
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sound.bash"
 : "${PULSE_SERVER:?}"
 e2e_scratch win-audio
 work=$WORK
-recorder=""
-e2e_on_exit '[ -n "$recorder" ] && kill -INT "$recorder" 2>/dev/null' 
 
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
-lame --quiet "$work/tone.wav" "$work/tone.mp3" || exit 1
+make_tone_mp3 "$work/tone.mp3" || exit 1
 head -c 40000 /dev/urandom >"$work/corrupt.mp3"
-
-start_recording() {
-  parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$1" &
-  recorder=$!
-  sleep 0.5
-}
-stop_recording() {
-  kill -INT "$recorder" 2>/dev/null
-  wait "$recorder" 2>/dev/null
-  recorder=""
-}
 
 # Runs the show in folder $1 (environment overrides in the rest) for $PLAY seconds
 # after its window appears, then presses Esc; sets SHOW_RC.
 run_show() {
   local dir=$1
   shift
-  start_windows_program "$dir" "$dir/stderr" "$@" wine "$SHOW_EXE"
-  local pid=$STARTED_PID
-  if ! wait_for_probe 60 window >/dev/null; then
+  local pid
+  if ! start_windows_show "$dir" "$dir/stderr" 60 "$@" wine "$SHOW_EXE"; then
     fail "no show window in $dir"
     SHOW_RC=none
     return
   fi
+  pid=$STARTED_PID
   sleep "$PLAY"
   kill -0 "$pid" 2>/dev/null || fail "the show in $dir ended before Esc"
-  end_with_escape "$(x_show_window)" "$pid" 30
+  end_with_escape "$STARTED_WINDOW" "$pid" 30
   SHOW_RC=$EXIT_STATUS
 }
 
-peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max=$3} /Minimum amplitude/ {min=-$3} END {print (max > min ? max : min)}'; }
 # Seconds from the first to the last loud sample.
 sounding() {
   sox "$1" -t dat - | awk '$1 !~ /^;/ && ($2 > 0.02 || $2 < -0.02) { if (first == "") first = $1; last = $1 }
@@ -59,9 +45,9 @@ pitch() {
 
 # 1. Heard, at 440 Hz.
 mkdir -p "$work/played" && cp "$work/tone.mp3" "$work/played/Pellimoor.mp3"
-start_recording "$work/played.wav"
+sink_record_start "$work/played.wav"
 PLAY=4 run_show "$work/played"
-stop_recording
+sink_record_stop
 [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC with the soundtrack"
 level=$(peak "$work/played.wav") length=$(sounding "$work/played.wav") frequency=$(pitch "$work/played.wav")
 echo "played: peak $level, sounding $length s, pitch $frequency Hz"
@@ -79,9 +65,9 @@ ln -s /dev/zero "$work/device/Pellimoor.mp3"
 for case in missing corrupt noserver folder fifo device; do
   overrides=()
   [ "$case" = noserver ] && overrides=(PULSE_SERVER=unix:/nonexistent/pulse/native)
-  start_recording "$work/$case.wav"
+  sink_record_start "$work/$case.wav"
   PLAY=3 run_show "$work/$case" "${overrides[@]}"
-  stop_recording
+  sink_record_stop
   [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC for $case"
   level=$(peak "$work/$case.wav")
   echo "$case: exit $SHOW_RC, peak $level"

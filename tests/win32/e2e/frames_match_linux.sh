@@ -18,9 +18,7 @@ work=$WORK
 linux=${QUENVARRA_LINUX_BUILD_DIR:-}
 capture=$linux/quenvarra-capture
 [ -x "$capture" ] || { fail "no Linux capture tool (QUENVARRA_LINUX_BUILD_DIR=${linux:-unset})"; finish; }
-for f in bunny.tga TEX.tga; do
-  [ -s "$linux/data/$f" ] || cmake --build "$linux" --target data >/dev/null || { fail "no default data"; finish; }
-done
+default_data_ready "$linux" >/dev/null || { fail "no default data"; finish; }
 
 frames=(1500 6804 11550)
 width=1920

@@ -22,13 +22,12 @@ for _ in $(seq 40); do watched 1; grep -q watching "$work/watch1" && break; slee
 # knob 2 at 45, 12 at 64, 5 at 10 then 80 (the last wins), note-on 16 at 16 (a tie that
 # rounds up), a clock byte (knob 0 at 0), an index and a value of 128 or more (dropped),
 # knob 7 at 127.
-start_windows_program "$work" "$work/stderr1" wine "$QUENVARRA_WIN_TESTS_DIR/show_with_knob_messages.exe" \
-  2d02b0 400cb0 0a05b0 5005b5 101090 f8 0583b0 9006b0 7f07b0
+start_windows_show "$work" "$work/stderr1" 60 wine "$QUENVARRA_WIN_TESTS_DIR/show_with_knob_messages.exe" \
+  2d02b0 400cb0 0a05b0 5005b5 101090 f8 0583b0 9006b0 7f07b0 || fail "no show window"
 pid=$STARTED_PID
-wait_for_probe 60 window >/dev/null || fail "no show window"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
-end_with_escape "$(x_show_window)" "$pid" 30
+end_with_escape "$STARTED_WINDOW" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
 expected='0:0.00(0) 2:0.35(45) 5:0.63(80) 7:0.99(127) 12:0.50(64) 16:0.13(16) '
 for _ in $(seq 20); do watched 1; grep -q "^clipboard \[$expected\]$" "$work/watch1" && break; sleep 0.25; done
@@ -43,11 +42,10 @@ wine "$PROBE_EXE" clipwatch 60 >"$work/watch2.crlf" 2>/dev/null &
 watcher=$!
 e2e_track "$watcher"
 for _ in $(seq 40); do watched 2; grep -q watching "$work/watch2" && break; sleep 0.25; done
-start_windows_program "$work" "$work/stderr2" wine "$SHOW_EXE"
+start_windows_show "$work" "$work/stderr2" 60 wine "$SHOW_EXE" || fail "no show window"
 pid=$STARTED_PID
-wait_for_probe 60 window >/dev/null || fail "no show window"
 sleep 1
-end_with_escape "$(x_show_window)" "$pid" 30
+end_with_escape "$STARTED_WINDOW" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS without MIDI"
 sleep 1
 watched 2

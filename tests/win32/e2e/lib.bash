@@ -47,6 +47,24 @@ start_windows_program() {
 # The X window of the show (Wine names it after the Win32 title).
 x_show_window() { xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1; }
 
+# Starts a Windows program that opens the show window, as start_windows_program does, and
+# waits up to the given seconds for that window. Sets STARTED_PID, STARTED_INFO (what
+# win_probe says of the window) and STARTED_WINDOW (its X window, for keys; waited for a
+# few seconds more, empty when Wine has not named it); returns 1 when no window appeared.
+start_windows_show() {  # DIR STDERR_FILE SECONDS [NAME=VALUE...] PROGRAM [ARGS...]
+  local dir=$1 stderr_file=$2 seconds=$3
+  shift 3
+  start_windows_program "$dir" "$stderr_file" "$@"
+  STARTED_WINDOW=""
+  STARTED_INFO=$(wait_for_probe "$seconds" window) || return 1
+  for _ in $(seq 40); do
+    STARTED_WINDOW=$(x_show_window)
+    [ -n "$STARTED_WINDOW" ] && break
+    sleep 0.25
+  done
+  return 0
+}
+
 # Presses Return in the message box of that caption until it is gone (at most three
 # times: a key that arrives while Wine is still setting up the dialog's focus is lost).
 # Returns 1 when the box is still there.

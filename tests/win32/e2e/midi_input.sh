@@ -7,6 +7,7 @@
 # the export line; the soundtrack still plays through the forwarded PulseAudio driver.
 # Runs in a copy of the tests' Wine prefix, so the driver reaches no other test.
 source "$QUENVARRA_SOURCE_DIR/tests/win32/e2e/lib.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sound.bash"
 e2e_scratch win-midi
 work=$WORK
 
@@ -43,19 +44,15 @@ wine "$PROBE_EXE" clipwatch 60 >"$work/watch.crlf" 2>/dev/null &
 e2e_track $!
 for _ in $(seq 40); do grep -q watching "$work/watch.crlf" && break; sleep 0.25; done
 mkdir -p "$work/show"
-sox -n -r 44100 -c 2 "$work/tone.wav" synth 8 sine 440 vol 0.5 && lame --quiet "$work/tone.wav" "$work/show/Pellimoor.mp3"
-parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$work/sound.wav" &
-recorder=$!
-e2e_on_exit "kill -INT $recorder 2>/dev/null"
-start_windows_program "$work/show" "$work/stderr" wine "$SHOW_EXE"
+make_tone_mp3 "$work/show/Pellimoor.mp3"
+sink_record_start "$work/sound.wav"
+start_windows_show "$work/show" "$work/stderr" 60 wine "$SHOW_EXE" || fail "no show window"
 pid=$STARTED_PID
-wait_for_probe 60 window >/dev/null || fail "no show window"
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
-end_with_escape "$(x_show_window)" "$pid" 30
+end_with_escape "$STARTED_WINDOW" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
-kill -INT "$recorder" 2>/dev/null
-wait "$recorder" 2>/dev/null
+sink_record_stop
 
 expected='0:0.00(0) 2:0.35(45) 5:0.63(80) 7:0.99(127) 12:0.50(64) 16:0.13(16) '
 for _ in $(seq 20); do tr -d '\r' <"$work/watch.crlf" | grep -q "^clipboard \[$expected\]$" && break; sleep 0.25; done

@@ -7,9 +7,8 @@ e2e_scratch win-window
 work=$WORK
 
 # Run 1: the window, then Esc pressed on the display.
-start_windows_program "$work" "$work/stderr1" wine "$SHOW_EXE"
-pid=$STARTED_PID
-info=$(wait_for_probe 60 window) || { fail "no kx_ window"; cat "$work/stderr1" >&2; kill "$pid"; exit 1; }
+start_windows_show "$work" "$work/stderr1" 60 wine "$SHOW_EXE" || give_up "no kx_ window" "$work/stderr1"
+pid=$STARTED_PID info=$STARTED_INFO
 echo "$info"
 [ "$(field "$info" class)" = kx_ ] || fail "class $(field "$info" class)"
 [ "$(field "$info" title)" = 'Quenvarra!' ] || fail "title $(field "$info" title)"
@@ -22,7 +21,7 @@ style=$((0x$(field "$info" style)))
 screen=$(field "$info" screen)
 [ "$(field "$info" window)" = "0 0 $screen" ] || fail "window rectangle $(field "$info" window), screen $screen"
 [ "$(field "$info" client)" = "0 0 $screen" ] || fail "client rectangle $(field "$info" client), screen $screen"
-x=$(x_show_window)
+x=$STARTED_WINDOW
 [ -n "$x" ] || fail "no X window named Quenvarra!"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before Esc"
@@ -30,9 +29,8 @@ end_with_escape "$x" "$pid" 30
 [ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
 
 # Run 2: a close request.
-start_windows_program "$work" "$work/stderr2" wine "$SHOW_EXE"
+start_windows_show "$work" "$work/stderr2" 60 wine "$SHOW_EXE" || fail "no kx_ window the second time"
 pid=$STARTED_PID
-wait_for_probe 60 window >/dev/null || fail "no kx_ window the second time"
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before the close request"
 probe close >/dev/null || fail "could not send the close request"

@@ -6,8 +6,8 @@ source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 e2e_scratch broken-shader
 cd "$WORK"
 
-start_and_wait_for_window "$WORK/stderr" 'fPic shader error' 60 \
-  "$BUILD/tests/show_with_broken_shader"
+start_and_wait_for_window 'fPic shader error' 60 "$BUILD/tests/show_with_broken_shader" 2>"$WORK/stderr" ||
+  give_up "no window named fPic shader error appeared" "$WORK/stderr"
 pid=$STARTED_PID box=$STARTED_WINDOW
 show=$(wait_for_window 'Quenvarra!' 5)
 [ -n "$show" ] || fail "no show window behind the message box"

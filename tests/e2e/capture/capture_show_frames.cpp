@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "knobs/knob_bank.h"
-#include "ppm_file.h"
+#include "e2e/ppm_file.h"
 #include "platform/platform.h"
 #include "script/frame.h"
 #include "shell/show.h"

@@ -3,7 +3,7 @@
 # written. Its PNG files and the bytes it sends the encoder are exactly the frames that
 # the show's window path reads back one at a time, in order, none lost or doubled; a stop
 # signal or an encoder that dies with frames in flight ends the run as it always has.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 [ -n "${DISPLAY:-}" ] || { echo "needs the display of scripts/services.sh"; exit 1; }
 DATA=$(show_data) || exit 1

@@ -4,48 +4,25 @@
 # hundred milliseconds of the clock origin. A missing file, a corrupt file and no
 # audio server at all leave the show silent, running, and exiting with 0 after Esc.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sound.bash"
 : "${QUENVARRA_BUILD_DIR:?}" "${DISPLAY:?}" "${PULSE_SERVER:?}"
 SHOW=$QUENVARRA_BUILD_DIR/quenvarra
 PROBE=$QUENVARRA_BUILD_DIR/tests/audio_probe
 e2e_scratch soundtrack
-RECORDER=""
 SHOW_PID=""
-cleanup() {
-  [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null
-  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
-}
-e2e_on_exit cleanup
 
-# 8 s of a 440 Hz sine at half scale, as MP3, plus a file that only pretends to be one.
-sox -n -r 44100 -c 2 "$WORK/tone.wav" synth 8 sine 440 vol 0.5 || exit 1
-lame --quiet "$WORK/tone.wav" "$WORK/tone.mp3" || exit 1
+# A tone to hear, plus a file that only pretends to be an MP3.
+make_tone_mp3 "$WORK/tone.mp3" || exit 1
 head -c 40000 /dev/urandom >"$WORK/corrupt.mp3"
-
-start_recording() {  # file
-  parec -d nullsink.monitor --file-format=wav --rate=44100 --channels=1 "$1" &
-  RECORDER=$!
-  sleep 0.5
-}
-stop_recording() {
-  kill -INT "$RECORDER" 2>/dev/null
-  wait "$RECORDER" 2>/dev/null
-  RECORDER=""
-}
 
 # Runs the show in directory $1 (environment overrides in the rest), lets it play for
 # PLAY seconds after its window appears, presses Esc and sets SHOW_RC.
 run_show() {
   local dir=$1
   shift
-  (cd "$dir" && exec env "$@" "$SHOW") >"$dir/show.log" 2>&1 &
-  SHOW_PID=$!
-  local window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$SHOW_PID" 2>/dev/null || break
-    sleep 0.2
-  done
+  local window
+  start_and_wait_for_window 'Quenvarra!' 120 env -C "$dir" "$@" "$SHOW" >"$dir/show.log" 2>&1
+  SHOW_PID=$STARTED_PID window=$STARTED_WINDOW
   if [ -z "$window" ]; then
     fail "no show window in $dir"; cat "$dir/show.log"
     wait "$SHOW_PID"; SHOW_RC=$?; SHOW_PID=""
@@ -58,9 +35,6 @@ run_show() {
   SHOW_PID=""
 }
 
-# Peak amplitude (0..1) of a recording.
-peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max=$3} /Minimum amplitude/ {min=-$3} END {print (max > min ? max : min)}'; }
-
 # Frequency from the zero crossings of one second of sound after the leading silence.
 frequency() {
   sox "$1" -t dat - remix - silence 1 0.01 2% trim 0.1 1.0 2>/dev/null |
@@ -69,9 +43,9 @@ frequency() {
 
 # 1. Heard: loud, at 440 Hz.
 mkdir -p "$WORK/played" && cp "$WORK/tone.mp3" "$WORK/played/Pellimoor.mp3"
-start_recording "$WORK/played.wav"
+sink_record_start "$WORK/played.wav"
 PLAY=4 run_show "$WORK/played"
-stop_recording
+sink_record_stop
 [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC with the soundtrack"
 level=$(peak "$WORK/played.wav")
 pitch=$(frequency "$WORK/played.wav")
@@ -95,9 +69,9 @@ cp "$WORK/tone.mp3" "$WORK/noserver/Pellimoor.mp3"
 for case in missing corrupt noserver; do
   overrides=()
   [ "$case" = noserver ] && overrides=(PULSE_SERVER=unix:/nonexistent/pulse/native)
-  start_recording "$WORK/$case.wav"
+  sink_record_start "$WORK/$case.wav"
   PLAY=3 run_show "$WORK/$case" "${overrides[@]}"
-  stop_recording
+  sink_record_stop
   [ "$SHOW_RC" = 0 ] || fail "exit code $SHOW_RC for $case"
   level=$(peak "$WORK/$case.wav")
   echo "$case: exit $SHOW_RC, peak $level"

@@ -4,8 +4,8 @@
 # server of the test's own. The joined video's frames equal a single run's (lossless); a
 # chunk that fails once is retried and the farm says so; a chunk that fails every time
 # ends the farm with status 1, naming it, and no video.
-source "$(dirname "$0")/capture_support/common.sh"
-source "$(dirname "$0")/capture_support/sshd.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sshd.bash"
 e2e_on_exit sshd_stop
 FARM=$SOURCE/tools/capture-farm
 

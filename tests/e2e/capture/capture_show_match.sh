@@ -2,13 +2,10 @@
 # The capture draws the show's own frames: at 1200x675 its offscreen frames (SDL's
 # offscreen driver over EGL, no display) equal, byte for byte, the frames that the show's
 # window path draws under the display for the same clock readings.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 [ -n "${DISPLAY:-}" ] || { echo "needs the display of scripts/services.sh"; exit 1; }
 DATA=$(show_data) || exit 1
-for f in bunny.tga TEX.tga; do
-  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f"; exit 1; }
-done
 DRIVER=$BUILD/tests/capture_show_frames
 [ -x "$DRIVER" ] || { echo "missing $DRIVER"; exit 1; }
 

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The real show under Xvfb with the real soundtrack ends by itself after 198 s, exit 0.
 set -uo pipefail
+source "$QUENVARRA_SOURCE_DIR/scripts/data.sh"
 data_dir="$QUENVARRA_BUILD_DIR/data"
-if [ ! -f "$data_dir/Pellimoor.mp3" ] || [ ! -f "$data_dir/bunny.tga" ] || [ ! -f "$data_dir/TEX.tga" ]; then
-  cmake --build "$QUENVARRA_BUILD_DIR" --target data >/dev/null || exit 1
-fi
+default_data_ready "$QUENVARRA_BUILD_DIR" >/dev/null || exit 1
 cd "$data_dir"
 start=$(date +%s)
 timeout 300 "$QUENVARRA_BUILD_DIR/quenvarra"

@@ -5,7 +5,7 @@
 # those controller values in its knob bank, and a different one from the untuned show.
 # A malformed line is refused with status 2 before anything is rendered.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 : "${DISPLAY:?needs the display of scripts/services.sh}" "${JACK_DEFAULT_SERVER:?needs the JACK server of scripts/services.sh}"
 SHOW=$BUILD/quenvarra
 SENDER=$BUILD/tests/midi_sender
@@ -20,8 +20,8 @@ e2e_track $!
 exec 7>"$WORK/midi.in"
 for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qx "$source_name:out" && break; sleep 0.1; done
 printf 'before the show' | xclip -i -selection clipboard >/dev/null 2>&1
-start_and_wait_for_window "$WORK/show.log" 'Quenvarra!' 120 bash -c 'cd "$1" && exec "$2"' _ "$DATA" "$SHOW"
-e2e_track "$STARTED_PID"
+start_and_wait_for_window 'Quenvarra!' 120 env -C "$DATA" "$SHOW" 2>"$WORK/show.log" ||
+  give_up "no window named Quenvarra! appeared" "$WORK/show.log"
 connected=""
 for _ in $(seq 100); do
   jack_lsp -c 2>/dev/null | grep -A1 -x "$source_name:out" | grep -q '^ ' && { connected=1; break; }

@@ -21,16 +21,9 @@ start_show() {
   local dir=$WORK/run$1
   shift
   mkdir -p "$dir"
-  (cd "$dir" && exec env "$@" "$SHOW") >"$dir/show.log" 2>&1 &
-  SHOW_PID=$!
-  e2e_track "$SHOW_PID"
-  WINDOW=""
-  for _ in $(seq 600); do
-    WINDOW=$(xdotool search --name '^Quenvarra!$' 2>/dev/null | head -1)
-    [ -n "$WINDOW" ] && return 0
-    kill -0 "$SHOW_PID" 2>/dev/null || break
-    sleep 0.2
-  done
+  start_and_wait_for_window 'Quenvarra!' 120 env -C "$dir" "$@" "$SHOW" >"$dir/show.log" 2>&1
+  SHOW_PID=$STARTED_PID WINDOW=$STARTED_WINDOW
+  [ -n "$WINDOW" ] && return 0
   fail "no show window"; cat "$dir/show.log"
   return 1
 }
@@ -119,17 +112,8 @@ done
 printf 'before the failed start' | xclip -i -selection clipboard >/dev/null 2>&1
 start_sender "$C" 9 || exit 1
 mkdir -p "$WORK/run3"
-(cd "$WORK/run3" && exec env MESA_GL_VERSION_OVERRIDE=3.0 "$SHOW") >"$WORK/run3/show.log" 2>&1 &
-SHOW_PID=$!
-e2e_track "$SHOW_PID"
-box=""
-for _ in $(seq 300); do
-  # The box names itself in UTF-8 only, which xdotool's name search does not read.
-  box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"error\":" { print $1; exit }')
-  [ -n "$box" ] && break
-  kill -0 "$SHOW_PID" 2>/dev/null || break
-  sleep 0.2
-done
+start_and_wait_for_window 'error' 60 env -C "$WORK/run3" MESA_GL_VERSION_OVERRIDE=3.0 "$SHOW" >"$WORK/run3/show.log" 2>&1
+SHOW_PID=$STARTED_PID box=$STARTED_WINDOW
 [ -n "$box" ] || fail "no \"error\" message box"
 grep -q 'window_init()!' "$WORK/run3/show.log" || fail "no window_init()! on stderr: $(cat "$WORK/run3/show.log")"
 [ -n "$(show_port_of "$C")" ] || fail "the MIDI source was not opened before the failed start"

@@ -6,8 +6,8 @@ source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 e2e_scratch window-init
 cd "$WORK"
 
-start_and_wait_for_window "$WORK/stderr" 'error' 60 \
-  env MESA_GL_VERSION_OVERRIDE=3.0 "$BUILD/quenvarra"
+start_and_wait_for_window 'error' 60 env MESA_GL_VERSION_OVERRIDE=3.0 "$BUILD/quenvarra" 2>"$WORK/stderr" ||
+  give_up "no window named error appeared" "$WORK/stderr"
 pid=$STARTED_PID box=$STARTED_WINDOW
 grep -q '^error: window_init()!$' "$WORK/stderr" || fail "stderr: $(cat "$WORK/stderr")"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the box has an owner"

@@ -9,7 +9,7 @@ set -o pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${DISPLAY:?}" "${PULSE_SERVER:?}"
 e2e_scratch data-cases
-[ -f "$BUILD/data/Pellimoor.mp3" ] || cmake --build "$BUILD" --target data >/dev/null || exit 1
+default_data_ready "$BUILD" >/dev/null || exit 1
 
 # Two hours of a 440 Hz tone: ten seconds encoded without a header frame, repeated (MP3
 # frames follow each other with nothing between).
@@ -48,10 +48,8 @@ for row in "${cases[@]}"; do
   parec -d nullsink.monitor --raw --format=s16le --channels=1 --rate=44100 "$dir/sink.raw" &
   recorder=$!
   e2e_track "$recorder"
-  (cd "$dir" && exec "$BUILD/quenvarra") >"$dir/show.out" 2>"$dir/show.err" &
-  pid=$!
-  e2e_track "$pid"
-  window=$(wait_for_window 'Quenvarra!' 60)
+  start_and_wait_for_window 'Quenvarra!' 60 env -C "$dir" "$BUILD/quenvarra" >"$dir/show.out" 2>"$dir/show.err"
+  pid=$STARTED_PID window=$STARTED_WINDOW
   if [ -z "$window" ]; then
     fail "$name: no window within 60 s"
     kill -KILL "$pid" 2>/dev/null

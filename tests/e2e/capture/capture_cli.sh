@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The capture's command line: help, refused arguments, a missing encoder or soundtrack.
 # None of these may start rendering.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 cd "$WORK" || exit 1
 
 out=$(capture --help); status=$?

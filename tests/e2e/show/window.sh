@@ -7,7 +7,8 @@ e2e_scratch window
 cd "$WORK"
 
 # Run 1: the window itself, then Esc.
-start_and_wait_for_window "$WORK/stderr1" 'Quenvarra!' 90 "$show"
+start_and_wait_for_window 'Quenvarra!' 90 "$show" 2>"$WORK/stderr1" ||
+  give_up "no window named Quenvarra! appeared" "$WORK/stderr1"
 pid=$STARTED_PID w=$STARTED_WINDOW
 x=$(window_field "$w" "Absolute upper-left X")
 y=$(window_field "$w" "Absolute upper-left Y")
@@ -22,7 +23,8 @@ end_with_escape "$w" "$pid" 20
 [ "$EXIT_STATUS" = 0 ] || fail "after Esc: exit status $EXIT_STATUS, wanted 0"
 
 # Run 2: a close request from the window manager's side.
-start_and_wait_for_window "$WORK/stderr2" 'Quenvarra!' 90 "$show"
+start_and_wait_for_window 'Quenvarra!' 90 "$show" 2>"$WORK/stderr2" ||
+  give_up "no window named Quenvarra! appeared" "$WORK/stderr2"
 pid=$STARTED_PID w=$STARTED_WINDOW
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the show ended before the close request"

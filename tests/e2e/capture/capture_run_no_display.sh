@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ./run with nobody to see a window: it says so, leaves a contact sheet of the show made
 # from the default data, and prints a command that captures the whole show.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 out=$(cd "$WORK" && unset DISPLAY WAYLAND_DISPLAY && "$SOURCE/run" 2>"$WORK/run.err"); status=$?
 echo "$out"

@@ -2,7 +2,7 @@
 # Capture output is never corrupt while reported done: two captures into one PNG folder or
 # onto one MP4 name do not share a temporary file; a full disk fails the capture with
 # "No space left on device" and leaves no file under the output's name.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 probe() { ffprobe -v error "${@:2}" -of default=noprint_wrappers=1:nokey=1 "$1"; }
 mkdir -p "$WORK/data"

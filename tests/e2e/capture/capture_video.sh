@@ -2,7 +2,7 @@
 # MP4 capture: H.264 yuv420p with the soundtrack cut to the range, of the right length;
 # an interrupted capture (SIGINT, SIGTERM) still leaves a file that plays, and PNG frames
 # written so far stay whole.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 probe() { ffprobe -v error "${@:2}" -of default=noprint_wrappers=1:nokey=1 "$1"; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }

@@ -15,7 +15,7 @@ build=$BUILD
 e2e_scratch live-sound
 seconds=${LIVE_SOUND_SECONDS:-}
 
-[ -f "$build/data/Pellimoor.mp3" ] || cmake --build "$build" --target data >/dev/null || exit 1
+default_data_ready "$build" >/dev/null || exit 1
 cp "$build"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/
 ffmpeg -v error -i "$WORK/Pellimoor.mp3" -f f32le -ac 2 -ar 44100 "$WORK/track.f32" || exit 1
 
@@ -30,11 +30,10 @@ recorder=$!
 e2e_track "$recorder"
 sleep 0.5
 
-(cd "$WORK" && exec "$build/tests/show_reporting_origin") >"$WORK/origin.txt" 2>"$WORK/show.err" &
-show=$!
-e2e_track "$show"
+start_and_wait_for_window 'Quenvarra!' 60 env -C "$WORK" "$build/tests/show_reporting_origin" \
+  >"$WORK/origin.txt" 2>"$WORK/show.err"
+show=$STARTED_PID window=$STARTED_WINDOW
 if [ -n "$seconds" ]; then
-  window=$(wait_for_window 'Quenvarra!' 60)
   [ -n "$window" ] || { fail "no show window"; cat "$WORK/show.err"; exit 1; }
   sleep "$seconds"
   end_with_escape "$window" "$show" 60

@@ -8,7 +8,7 @@ source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 STATE=$BUILD/tests/screen_saver_state
 e2e_scratch screen-saver
 e2e_on_exit '"$STATE" default'
-[ -f "$BUILD/data/Pellimoor.mp3" ] || cmake --build "$BUILD" --target data >/dev/null || exit 1
+default_data_ready "$BUILD" >/dev/null || exit 1
 cp "$BUILD"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/
 saver() { "$STATE" query | awk '$1 == "state" { print $2 }'; }
 
@@ -18,8 +18,8 @@ before=$(saver)
 [ "$before" = on ] || fail "the saver did not start without the show (state $before): the measure sees nothing"
 
 cd "$WORK"
-start_and_wait_for_window "$WORK/show.err" 'Quenvarra!' 60 "$BUILD/quenvarra"
-e2e_track "$STARTED_PID"
+start_and_wait_for_window 'Quenvarra!' 60 "$BUILD/quenvarra" 2>"$WORK/show.err" ||
+  give_up "no window named Quenvarra! appeared" "$WORK/show.err"
 for wait in 3 3 3; do
   sleep "$wait"
   during=$(saver)

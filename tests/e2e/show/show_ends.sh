@@ -18,7 +18,7 @@ SENDER=$BUILD/tests/midi_sender
 e2e_scratch ends
 FROZEN=""
 e2e_on_exit '[ -n "$FROZEN" ] && kill -CONT "$FROZEN" 2>/dev/null'
-[ -f "$BUILD/data/Pellimoor.mp3" ] || cmake --build "$BUILD" --target data >/dev/null || exit 1
+default_data_ready "$BUILD" >/dev/null || exit 1
 cp "$BUILD"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/
 
 pulse_pid=$(pgrep -u "$(id -u)" -f "pulseaudio.*$QUENVARRA_SERVICES_DIR" | head -1)
@@ -63,10 +63,8 @@ for row in "${cases[@]}"; do
   [ "$when" = before ] && { kill -STOP "$server"; FROZEN=$server; }
 
   started=$(date +%s)
-  (cd "$WORK" && exec "$SHOW") >"$WORK/$name.out" 2>"$WORK/$name.err" &
-  pid=$!
-  e2e_track "$pid"
-  window=$(wait_for_window 'Quenvarra!' 40)
+  start_and_wait_for_window 'Quenvarra!' 40 env -C "$WORK" "$SHOW" >"$WORK/$name.out" 2>"$WORK/$name.err"
+  pid=$STARTED_PID window=$STARTED_WINDOW
   if [ -z "$window" ]; then
     fail "$name: no window within 40 s"
     kill -KILL "$pid" 2>/dev/null

@@ -3,7 +3,7 @@
 # chunks give the same decoded frames, frame for frame; H.264 chunks with the soundtrack
 # give the right frame count, timestamps and duration and sound aligned to the clock.
 # A join refuses a missing, doubled, damaged or foreign chunk and names it.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 probe() { ffprobe -v error "${@:2}" -of default=noprint_wrappers=1:nokey=1 "$1"; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }

@@ -1,7 +1,7 @@
 # Shared by the capture e2e scripts, on top of the e2e library (fail, pass, check, finish,
 # the scratch folder WORK and the clean-up at exit): the capture tool and small helpers for
 # its outputs. Source it; it sets CAPTURE and WORK.
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.bash"
 set -o pipefail
 e2e_scratch capture-e2e
 CAPTURE=$BUILD/quenvarra-capture
@@ -22,7 +22,7 @@ max_volume() {
 }
 # The show's default data folder, made by the build's data target when it is missing.
 show_data() {
-  cmake --build "$BUILD" --target data >/dev/null || { echo "cannot make the default data" >&2; return 1; }
+  default_data_ready "$BUILD" >/dev/null || { echo "cannot make the default data" >&2; return 1; }
   echo "$BUILD/data"
 }
 # Waits up to 300 s for a shell test to hold, so a signal lands once work is under way.

@@ -1,6 +1,6 @@
 # An ssh server of the test's own on the loopback address: its own host key, its own user
 # key pair and known-hosts file in a scratch folder, stopped by its PID. Source it after
-# common.sh; sshd_start sets SSH_LOGIN to the command line that GNU parallel takes as an
+# capture.bash; sshd_start sets SSH_LOGIN to the command line that GNU parallel takes as an
 # sshlogin for this machine over that server.
 SSHD_PID=""
 

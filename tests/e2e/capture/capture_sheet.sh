@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # Contact sheet: moments of the show as labelled thumbnails on one PNG, laid out as the
 # options say, with the pictures of the show at their moments.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 DATA=$(show_data) || exit 1
-for f in Pellimoor.mp3 bunny.tga TEX.tga; do
-  [ -s "$DATA/$f" ] || { echo "missing $DATA/$f"; exit 1; }
-done
 mkdir -p "$WORK/no-pictures"
 
 # Three moments: the swarm over its sphere (20 s), the bunny (114.87 s), both title

@@ -2,7 +2,7 @@
 # Ranges rendered apart join into the frames of one run, byte for byte: frames before a
 # range are simulated without drawing and leave the show exactly where drawing would.
 # Runs without any display, as on a render server.
-source "$(dirname "$0")/capture_support/common.sh"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 
 render() {  # render DIR FROM TO
   capture --png "$WORK/$1" --size 320x180 --from "$2" --to "$3" --quiet
