@@ -186,6 +186,8 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
        s.o.check_only = true;
        return "";
      }},
+    // --help ends the parse before the checks between options, so this column never
+    // applies to it.
     {"--help", "-h", nullptr, GROUP_OTHER, WithJoin::refused, "this text",
      [](ParseState& s, const std::string&) -> std::string {
        s.o.help = true;
