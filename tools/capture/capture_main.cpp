@@ -4,6 +4,7 @@
 
 #include "capture_options.h"
 #include "capture_run.h"
+#include "capture_usage.h"
 #include "shell/heap_keep.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of quenvarra-capture: what to write, at which size and rate, which frames.
-// One table of options both parses the command line and prints --help.
+// The options are read through one table (option_table.h), then checked against each other
+// by the resolver of the output chosen (option_resolvers.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,11 +47,3 @@ extern const std::vector<double> CAPTURE_DEFAULT_MOMENTS;
 // naming the offending argument. --help sets help and succeeds without checking the rest.
 bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& options,
                            std::string& error);
-
-// The --help text, built from the same table that the parser reads.
-std::string capture_usage();
-
-// Frames [first, last] of chunk K of N over the range [range_first, range_last]: N contiguous
-// parts whose sizes differ by at most one frame, the larger ones last.
-void capture_chunk_range(int64_t range_first, int64_t range_last, int chunk_index, int chunk_count,
-                         int64_t& first, int64_t& last);

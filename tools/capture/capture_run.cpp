@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_fail.h"
 #include "chunk_info.h"
 #include "chunk_join.h"
 #include "contact_sheet.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const char* const PROGRAM = "quenvarra-capture";
 // The pictures the show loads; the soundtrack matters to the video alone and is checked there.
 const char* const SHOW_PICTURES[] = {"bunny.tga", "TEX.tga"};
 // A video takes this much longer than drawing alone: x264 shares the cores with the GL
@@ -33,11 +33,6 @@ const char* const SHOW_PICTURES[] = {"bunny.tga", "TEX.tga"};
 // MP4 and into a sheet: 1.44 times the whole process's wall time (median of 3 pairs),
 // about 1.5 once start-up and the skip are taken off.
 constexpr double VIDEO_ENCODING_SHARE = 1.5;
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
-  return 1;
-}
 
 std::string absolute_path(const std::string& path) {
   std::error_code ignored;
@@ -85,12 +80,13 @@ void print_summary(const CaptureOptions& o, const CaptureCounts& c, const std::s
   if (c.skipped > 0)
     std::fprintf(stderr,
                  "%s: simulated %lld frames without drawing in %.2f s (%.3f ms per frame)\n",
-                 PROGRAM, static_cast<long long>(c.skipped), c.skip_seconds,
+                 CAPTURE_PROGRAM, static_cast<long long>(c.skipped), c.skip_seconds,
                  1000.0 * c.skip_seconds / static_cast<double>(c.skipped));
   if (c.drawn > 0)
-    std::fprintf(stderr, "%s: drew %lld frames at %dx%d in %.2f s (%.2f fps) -> %s\n", PROGRAM,
-                 static_cast<long long>(c.drawn), o.width, o.height, c.draw_seconds,
-                 static_cast<double>(c.drawn) / std::max(c.draw_seconds, 1e-9), where.c_str());
+    std::fprintf(stderr, "%s: drew %lld frames at %dx%d in %.2f s (%.2f fps) -> %s\n",
+                 CAPTURE_PROGRAM, static_cast<long long>(c.drawn), o.width, o.height,
+                 c.draw_seconds, static_cast<double>(c.drawn) / std::max(c.draw_seconds, 1e-9),
+                 where.c_str());
 }
 
 // The moments of a sheet are spread over the show, so their mean drawing time is a fair
@@ -103,13 +99,14 @@ void print_full_capture_estimate(const CaptureOptions& o, const CaptureCounts& c
   std::fprintf(stderr,
                "%s: a full --mp4 capture at %dx%d (%lld frames) would take about %s on this "
                "machine\n",
-               PROGRAM, o.width, o.height, static_cast<long long>(frames),
+               CAPTURE_PROGRAM, o.width, o.height, static_cast<long long>(frames),
                progress_duration(seconds).c_str());
 }
 
 int interrupted_status(const std::string& what) {
   const int signal_number = stop_request_signal();
-  std::fprintf(stderr, "%s: stopped by signal %d; %s\n", PROGRAM, signal_number, what.c_str());
+  std::fprintf(stderr, "%s: stopped by signal %d; %s\n", CAPTURE_PROGRAM, signal_number,
+               what.c_str());
   return 128 + signal_number;
 }
 
@@ -236,7 +233,8 @@ std::string frames_written(const CaptureOptions& o, const CaptureCounts& c) {
 int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
   std::error_code made;
   std::filesystem::create_directories(o.output_path, made);
-  if (made) return fail("cannot create the folder " + o.output_path + ": " + made.message());
+  if (made)
+    return capture_fail("cannot create the folder " + o.output_path + ": " + made.message());
 
   CaptureCounts counts;
   if (!skip_to_range(o, bar, counts)) return interrupted_status("no frame was written");
@@ -245,7 +243,7 @@ int capture_png_frames(const CaptureOptions& o, ProgressBar& bar) {
       render_range(o, bar, counts, error, [&o](int64_t i, const uint8_t* pixels, std::string& why) {
         return png_write_rgb(frame_file_name(o.output_path, i), pixels, o.width, o.height, why);
       });
-  if (end == RangeEnd::failed) return fail(error);
+  if (end == RangeEnd::failed) return capture_fail(error);
   print_summary(o, counts, o.output_path);
   if (end == RangeEnd::stopped) {
     return interrupted_status(counts.drawn == 0 ? std::string("no frame was written")
@@ -277,7 +275,7 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   if (o.chunk_count > 0) settings.chunk_comment = chunk_info_text(chunk_info_of(o));
   VideoEncoder encoder;
   std::string error;
-  if (!video_open(encoder, settings, error)) return fail(error);
+  if (!video_open(encoder, settings, error)) return capture_fail(error);
 
   const size_t frame_bytes = static_cast<size_t>(o.width) * o.height * 3;
   const RangeEnd end =
@@ -292,8 +290,8 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
     const std::string note = full_disk_note(temporary);
     std::filesystem::remove(temporary, ignored);
     if (end == RangeEnd::failed)
-      return fail(error + (finished ? "" : " (" + close_error + ")") + note);
-    return fail(close_error + note);
+      return capture_fail(error + (finished ? "" : " (" + close_error + ")") + note);
+    return capture_fail(close_error + note);
   }
   if (counts.drawn == 0) {
     // Stopped before the first frame: a video without pictures is no use to anyone.
@@ -303,7 +301,7 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   const std::string unnamed =
       video_name_when_whole(video_probe_program(o.ffmpeg), temporary, o.output_path,
                             static_cast<long long>(counts.drawn), "ffmpeg left a damaged video");
-  if (!unnamed.empty()) return fail(unnamed);
+  if (!unnamed.empty()) return capture_fail(unnamed);
   print_summary(o, counts, o.output_path);
   if (end == RangeEnd::stopped)
     return interrupted_status(o.output_path + " holds frames " + frames_written(o, counts));
@@ -360,7 +358,7 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
   if (stop_request_signal() != 0) return interrupted_status("no contact sheet was written");
   std::string error;
   if (!png_write_rgb(o.output_path, sheet_pixels.data(), layout.width, layout.height, error))
-    return fail(error);
+    return capture_fail(error);
   print_summary(o, counts, o.output_path);
   print_full_capture_estimate(o, counts);
   return 0;
@@ -380,34 +378,36 @@ int capture_run(const CaptureOptions& given) {
     const std::filesystem::path folder = std::filesystem::path(o.output_path).parent_path();
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored))
-      return fail("the folder " + folder.string() + " for " + o.output_path + " does not exist");
+      return capture_fail("the folder " + folder.string() + " for " + o.output_path +
+                          " does not exist");
   }
   const bool video = o.output == CaptureOutput::video || o.output == CaptureOutput::join;
   if (video) {
     // Before any rendering: a missing encoder should not cost a long skip first.
     if (video_find_program(o.ffmpeg).empty())
-      return fail("encoder '" + o.ffmpeg +
-                  "' not found: install ffmpeg (apt-get install ffmpeg), give its path with "
-                  "--ffmpeg, or write PNG frames with --png");
+      return capture_fail(
+          "encoder '" + o.ffmpeg +
+          "' not found: install ffmpeg (apt-get install ffmpeg), give its path with "
+          "--ffmpeg, or write PNG frames with --png");
   }
   if (!o.data_dir.empty() && chdir(o.data_dir.c_str()) != 0)
-    return fail("cannot enter the data folder " + o.data_dir + ": " + std::strerror(errno));
+    return capture_fail("cannot enter the data folder " + o.data_dir + ": " + std::strerror(errno));
   if (video && !o.audio_path.empty() && !file_exists(o.audio_path)) {
-    return fail("soundtrack " + o.audio_path + " not found" +
-                (o.audio_given ? std::string() : " in " + working_directory()) +
-                ": give one with --audio FILE or leave the sound out with --no-audio");
+    return capture_fail("soundtrack " + o.audio_path + " not found" +
+                        (o.audio_given ? std::string() : " in " + working_directory()) +
+                        ": give one with --audio FILE or leave the sound out with --no-audio");
   }
   if (o.output == CaptureOutput::join) return capture_join(o);
   if (o.check_only) return 0;
   for (const char* name : SHOW_PICTURES) {
     if (!file_exists(name) && !o.quiet)
       std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n",
-                   PROGRAM, name, working_directory().c_str());
+                   CAPTURE_PROGRAM, name, working_directory().c_str());
   }
 
   stop_request_install();
   std::string error;
-  if (!offscreen_show_open(o.width, o.height, error)) return fail(error);
+  if (!offscreen_show_open(o.width, o.height, error)) return capture_fail(error);
   // The tuning goes into the knob bank as the MIDI messages would have put it there.
   offscreen_show_set_knobs(o.knobs);
 
@@ -420,5 +420,5 @@ int capture_run(const CaptureOptions& given) {
     case CaptureOutput::join:
     case CaptureOutput::none: break;
   }
-  return fail("no output chosen");
+  return capture_fail("no output chosen");
 }

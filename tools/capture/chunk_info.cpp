@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "capture_options.h"
+#include "chunk_range.h"
 
 namespace {
 

@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "capture_fail.h"
 #include "chunk_info.h"
 #include "output_file.h"
 #include "progress_bar.h"
 #include "video_encoder.h"
 
 namespace {
-
-const char* const PROGRAM = "quenvarra-capture";
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
-  return 1;
-}
 
 // The concat demuxer's list: one quoted absolute path a line.
 std::string concat_list(const std::vector<std::string>& files) {
@@ -39,24 +33,26 @@ int capture_join(const CaptureOptions& o) {
   for (const std::string& file : o.join_chunks) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored))
-      return fail("chunk " + file + " not found");
+      return capture_fail("chunk " + file + " not found");
     VideoProbe probe;
     std::string error;
-    if (!video_probe(ffprobe, file, probe, error)) return fail("chunk " + file + ": " + error);
+    if (!video_probe(ffprobe, file, probe, error))
+      return capture_fail("chunk " + file + ": " + error);
     ChunkInfo info;
     if (!chunk_info_parse(probe.comment, info))
-      return fail(file + " is not a chunk of " + PROGRAM +
-                  " (it carries no chunk metadata; render chunks with --mp4 FILE --chunk K/N)");
+      return capture_fail(
+          file + " is not a chunk of " + CAPTURE_PROGRAM +
+          " (it carries no chunk metadata; render chunks with --mp4 FILE --chunk K/N)");
     const long long frames = info.last - info.first + 1;
     if (probe.video_packets != frames)
-      return fail("chunk " + file + " holds " + std::to_string(probe.video_packets) + " of its " +
-                  std::to_string(frames) +
-                  " frames (stopped before it was finished?): render it again");
+      return capture_fail("chunk " + file + " holds " + std::to_string(probe.video_packets) +
+                          " of its " + std::to_string(frames) +
+                          " frames (stopped before it was finished?): render it again");
     infos.push_back(info);
   }
   std::vector<size_t> order;
   std::string error;
-  if (!chunk_set_check(o.join_chunks, infos, order, error)) return fail(error);
+  if (!chunk_set_check(o.join_chunks, infos, order, error)) return capture_fail(error);
   if (o.check_only) return 0;
 
   const ChunkInfo& whole = infos[order.front()];
@@ -67,7 +63,7 @@ int capture_join(const CaptureOptions& o) {
   {
     std::ofstream list(list_path, std::ios::binary);
     list << concat_list(ordered);
-    if (!list.flush()) return fail("cannot write " + list_path + full_disk_note(list_path));
+    if (!list.flush()) return capture_fail("cannot write " + list_path + full_disk_note(list_path));
   }
 
   const double start = static_cast<double>(whole.range_first) / whole.fps;
@@ -94,16 +90,17 @@ int capture_join(const CaptureOptions& o) {
   if (status != 0) {
     const std::string note = full_disk_note(temporary);
     std::filesystem::remove(temporary, ignored);
-    return fail((status > 0 ? "ffmpeg failed with exit status " + std::to_string(status) : error) +
-                " while joining" + note);
+    return capture_fail(
+        (status > 0 ? "ffmpeg failed with exit status " + std::to_string(status) : error) +
+        " while joining" + note);
   }
   const int64_t frames = whole.range_last - whole.range_first + 1;
   const std::string unnamed = video_name_when_whole(ffprobe, temporary, o.output_path, frames,
                                                     "the joined video is damaged");
-  if (!unnamed.empty()) return fail(unnamed);
+  if (!unnamed.empty()) return capture_fail(unnamed);
   if (!o.quiet)
     std::fprintf(stderr, "%s: joined %zu chunks, frames %lld to %lld (%.3f s%s) in %.2f s -> %s\n",
-                 PROGRAM, ordered.size(), static_cast<long long>(whole.range_first),
+                 CAPTURE_PROGRAM, ordered.size(), static_cast<long long>(whole.range_first),
                  static_cast<long long>(whole.range_last), duration,
                  sound ? " with sound" : ", no sound", progress_now() - began,
                  o.output_path.c_str());

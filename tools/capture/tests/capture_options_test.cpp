@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+
+#include "capture_usage.h"
 
 namespace {
 
@@ -223,4 +226,31 @@ TEST(CaptureOptions, HelpWinsOverEverythingElse) {
         "--data", "--quiet",   "--knobs",       "--knobs-file", "--chunk",    "--join",
         "--crf",  "--columns", "--thumb-width", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// What --join accepts is one column of the option table: its refusal names exactly those
+// options (--check among them), and each one it names is accepted beside --join.
+TEST(CaptureOptions, JoinRefusalNamesWhatJoinAccepts) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_FALSE(parse("--join out.mp4 c1.mp4 --fps 30", o, error));
+  const std::string head = "(--join takes ";
+  const size_t at = error.find(head);
+  ASSERT_NE(at, std::string::npos) << error;
+  ASSERT_EQ(error.back(), ')') << error;
+  std::string list = error.substr(at + head.size(), error.size() - at - head.size() - 1);
+  for (size_t pos; (pos = list.find(" and ")) != std::string::npos;) list.replace(pos, 5, ", ");
+  std::set<std::string> named;
+  std::istringstream words(list);
+  for (std::string word; std::getline(words, word, ',');)
+    named.insert(word.substr(word.find_first_not_of(' ')));
+  EXPECT_EQ(named, (std::set<std::string>{"--audio", "--no-audio", "--ffmpeg", "--data", "--quiet",
+                                          "--check"}));
+
+  const std::set<std::string> flags = {"--no-audio", "--quiet", "--check"};
+  for (const std::string& option : named) {
+    const std::string line =
+        "--join out.mp4 " + option + (flags.count(option) ? "" : " value") + " c1.mp4";
+    EXPECT_TRUE(parse(line, o, error)) << line << ": " << error;
+  }
 }

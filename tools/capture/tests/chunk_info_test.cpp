@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "capture_options.h"
+#include "chunk_range.h"
 #include "test_tools.h"
 
 namespace {
