@@ -4,19 +4,32 @@
 
 GlEntryTable gl;
 
+// One name a line, in the table's order.
+// clang-format off
 const char* const GlEntryNames[GL_ENTRY_COUNT] = {
-    "glCreateShader",        "glCreateProgram",
-    "glShaderSource",        "glCompileShader",
-    "glAttachShader",        "glLinkProgram",
-    "glUseProgram",          "glGenVertexArrays",
-    "glBindVertexArray",     "glGenBuffers",
-    "glBindBuffer",          "glBufferData",
-    "glVertexAttribPointer", "glEnableVertexAttribArray",
-    "glBufferSubData",       "glUniformMatrix4fv",
-    "glGetUniformLocation",  "glBindAttribLocation",
-    "glGetShaderiv",         "glGetShaderInfoLog",
+    "glCreateShader",
+    "glCreateProgram",
+    "glShaderSource",
+    "glCompileShader",
+    "glAttachShader",
+    "glLinkProgram",
+    "glUseProgram",
+    "glGenVertexArrays",
+    "glBindVertexArray",
+    "glGenBuffers",
+    "glBindBuffer",
+    "glBufferData",
+    "glVertexAttribPointer",
+    "glEnableVertexAttribArray",
+    "glBufferSubData",
+    "glUniformMatrix4fv",
+    "glGetUniformLocation",
+    "glBindAttribLocation",
+    "glGetShaderiv",
+    "glGetShaderInfoLog",
     "glGetProgramiv",
 };
+// clang-format on
 
 static_assert(sizeof(GlEntryTable) == GL_ENTRY_COUNT * sizeof(void*),
               "the table is 21 pointers in name order");
