@@ -18,6 +18,7 @@
 #include "script/frame_source.h"
 #include "script/timeline.h"
 #include "shell/heap_keep.h"
+#include "shell/show.h"
 #include "show_moments.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 bool gl_ready() {
   static const bool ready = [] {
     heap_keep_for_frames();  // as the show does at start-up
-    return window_init(g_window) && shaders_init() && buffers_init();
+    return show_window_init(g_window) && shaders_init() && buffers_init();
   }();
   return ready;
 }

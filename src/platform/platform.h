@@ -17,12 +17,12 @@ struct WindowState {
   void* window;             // the show window
   void* rendering_context;  // the GL core context once created
   int display_restore;      // 1 once the window is set up: window_end shows the cursor again
-  char class_name[4];       // "kx_"
 };
 extern WindowState g_window;
 
-// Opens the show window with a GL 3.3 core forward-compatible context and fills the
-// GlEntryTable; returns false on failure (also when nobody could see the window).
+// Opens the show window with a GL 3.3 core forward-compatible context and makes it
+// current; returns false on failure (also when nobody could see the window). The GL
+// entry points beyond 1.1 are the caller's to fetch through window_gl_proc_address.
 bool window_init(WindowState& state);
 // The same window and context for tools that render where nobody looks: the offscreen
 // driver, asked for by name, at the given drawable size.
@@ -35,7 +35,7 @@ bool window_drain_messages();
 void window_swap(WindowState& state);
 // Posts a quit request: the next message drain retrieves it and ends the show.
 void window_post_quit();
-// Address of a GL entry point by name, for code beyond the GlEntryTable (tests, tools).
+// Address of a GL entry point by name in the current context (null when there is none).
 void* window_gl_proc_address(const char* name);
 
 // Millisecond clock, 32-bit, wrapping.
@@ -59,8 +59,9 @@ void audio_free();
 
 // MIDI input: every short message of every opened port reaches the callback on the
 // library's thread as message MIDI_SHORT_DATA with status | data1 << 8 | data2 << 16
-// (missing data bytes read as zero). Long (system-exclusive) messages are not delivered.
-constexpr uint32_t MIDI_SHORT_DATA = 963;
+// (missing data bytes read as zero). Long (system-exclusive) messages are not delivered,
+// so no other message code reaches the callback today.
+constexpr uint32_t MIDI_SHORT_DATA = 1;
 using MidiInputCallback = void (*)(uint32_t message, uint32_t packed_data);
 // Opens every MIDI input port present, at most max_ports; returns how many were opened.
 unsigned midi_open_all(unsigned max_ports, MidiInputCallback callback);

@@ -2,7 +2,6 @@
 
 #include <GL/glu.h>
 
-#include "platform/platform.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
 
@@ -10,7 +9,7 @@ RenderBuffers g_buffers;
 
 void buffers_reset() { g_buffers = RenderBuffers{}; }
 
-bool buffers_init() {
+bool buffers_init(StartFailure* failure) {
   gl.glGenVertexArrays(1, &g_buffers.vertex_array);
   gl.glBindVertexArray(g_buffers.vertex_array);
 
@@ -43,8 +42,9 @@ bool buffers_init() {
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
     const GLubyte* text = gluErrorString(error);
-    message_box(text != nullptr ? reinterpret_cast<const char*>(text) : "", "Init error", true,
-                MESSAGE_ICON_NONE);
+    if (failure != nullptr)
+      *failure =
+          StartFailure{"Init error", text != nullptr ? reinterpret_cast<const char*>(text) : ""};
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "math/kernel.h"
+#include "render/start_failure.h"
 
 constexpr int CLOUD_POINTS = 1024;
 constexpr int PICTURE_QUAD_CORNERS = 4;
@@ -17,7 +18,8 @@ struct RenderBuffers {
 };
 extern RenderBuffers g_buffers;
 
-// Creates the vertex array and buffers; on a pending GL error shows "Init error" and returns false.
-bool buffers_init();
+// Creates the vertex array and buffers. On a pending GL error returns false and, when
+// asked, says so: "Init error" with the error's text.
+bool buffers_init(StartFailure* failure = nullptr);
 // Back to the start state (no names); the GL objects themselves are left alone.
 void buffers_reset();

@@ -4,8 +4,9 @@
 
 GlEntryTable gl;
 
+// One name a line, in the table's order.
+// clang-format off
 const char* const GlEntryNames[GL_ENTRY_COUNT] = {
-    nullptr,  // the platform's context-creation entry point
     "glCreateShader",
     "glCreateProgram",
     "glShaderSource",
@@ -28,17 +29,17 @@ const char* const GlEntryNames[GL_ENTRY_COUNT] = {
     "glGetShaderInfoLog",
     "glGetProgramiv",
 };
+// clang-format on
 
 static_assert(sizeof(GlEntryTable) == GL_ENTRY_COUNT * sizeof(void*),
-              "the table is 22 pointers in name order");
+              "the table is 21 pointers in name order");
 
-bool gl_entry_table_fill(GlEntryTable& table, GlProcLookup lookup, const char* context_entry_name) {
-  // The table is a plain run of 22 pointers, filled in name order.
+bool gl_entry_table_fill(GlEntryTable& table, GlProcLookup lookup) {
+  // The table is a plain run of 21 pointers, filled in name order.
   unsigned char* slots = reinterpret_cast<unsigned char*>(&table);
   bool complete = true;
   for (int i = 0; i < GL_ENTRY_COUNT; ++i) {
-    const char* name = i == 0 ? context_entry_name : GlEntryNames[i];
-    void* address = lookup(name);
+    void* address = lookup(GlEntryNames[i]);
     std::memcpy(slots + i * sizeof(void*), &address, sizeof address);
     if (address == nullptr) complete = false;
   }

@@ -1,6 +1,5 @@
 #include "render/shaders.h"
 
-#include "platform/platform.h"
 #include "render/gl_entry.h"
 
 GLuint MainParticle;
@@ -44,8 +43,8 @@ static void shader_compile(GLuint shader, ShaderSourceId which) {
   gl.glCompileShader(shader);
 }
 
-// True when the shader compiled; otherwise shows its log under the caption.
-static bool shader_compiled(GLuint shader, const char* caption) {
+// True when the shader compiled; otherwise its log under the caption is the failure.
+static bool shader_compiled(GLuint shader, const char* caption, StartFailure& failure) {
   GLint status = GL_FALSE;
   gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
   if (status != GL_FALSE) return true;
@@ -56,19 +55,21 @@ static bool shader_compiled(GLuint shader, const char* caption) {
   if (length > static_cast<GLsizei>(sizeof shader_state.info_log) - 1)
     length = sizeof shader_state.info_log - 1;
   shader_state.info_log[length] = '\0';
-  message_box(shader_state.info_log, caption, true, MESSAGE_ICON_NONE);
+  failure = StartFailure{caption, shader_state.info_log};
   return false;
 }
 
-static bool program_linked(GLuint program, const char* caption) {
+static bool program_linked(GLuint program, const char* caption, StartFailure& failure) {
   GLint status = GL_FALSE;
   gl.glGetProgramiv(program, GL_LINK_STATUS, &status);
   if (status != GL_FALSE) return true;
-  message_box("Could not link program", caption, true, MESSAGE_ICON_NONE);
+  failure = StartFailure{caption, "Could not link program"};
   return false;
 }
 
-bool shaders_init() {
+bool shaders_init(StartFailure* failure_out) {
+  StartFailure unread;
+  StartFailure& failure = failure_out != nullptr ? *failure_out : unread;
   const GLuint main_vertex = gl.glCreateShader(GL_VERTEX_SHADER);
   const GLuint main_geometry = gl.glCreateShader(GL_GEOMETRY_SHADER);
   const GLuint main_fragment = gl.glCreateShader(GL_FRAGMENT_SHADER);
@@ -84,11 +85,11 @@ bool shaders_init() {
   shader_compile(main_fragment, SHADER_MAIN_FRAGMENT);
 
   // The tests run in their own order; the first failure ends the set-up.
-  if (!shader_compiled(main_vertex, "vMainParticle shader error")) return false;
-  if (!shader_compiled(main_geometry, "gMainParticle shader error")) return false;
-  if (!shader_compiled(main_fragment, "fMainParticle shader error")) return false;
-  if (!shader_compiled(pic_fragment, "fPic shader error")) return false;
-  if (!shader_compiled(pic_vertex, "vPic shader error")) return false;
+  if (!shader_compiled(main_vertex, "vMainParticle shader error", failure)) return false;
+  if (!shader_compiled(main_geometry, "gMainParticle shader error", failure)) return false;
+  if (!shader_compiled(main_fragment, "fMainParticle shader error", failure)) return false;
+  if (!shader_compiled(pic_fragment, "fPic shader error", failure)) return false;
+  if (!shader_compiled(pic_vertex, "vPic shader error", failure)) return false;
 
   // Locations that match the vertex buffers: p 0, c 1, texC 2.
   gl.glBindAttribLocation(MainParticle, 0, "p");
@@ -105,7 +106,7 @@ bool shaders_init() {
   gl.glAttachShader(Pic, pic_fragment);
   gl.glLinkProgram(Pic);
 
-  if (!program_linked(MainParticle, "Shader 0 error")) return false;
-  if (!program_linked(Pic, "Shader 1 error")) return false;
+  if (!program_linked(MainParticle, "Shader 0 error", failure)) return false;
+  if (!program_linked(Pic, "Shader 1 error", failure)) return false;
   return true;
 }

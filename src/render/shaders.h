@@ -1,12 +1,16 @@
 #pragma once
 #include <GL/gl.h>
 
+#include "render/start_failure.h"
+
 // The two programs: soft additive particle sprites, and the textured picture quad.
 extern GLuint MainParticle;
 extern GLuint Pic;
 
-// Compiles and links both programs; on failure shows its message box and returns false.
-bool shaders_init();
+// Compiles and links both programs. On the first failure returns false and, when asked,
+// says what failed: the shader's caption with its compile log, or the program's caption
+// with "Could not link program".
+bool shaders_init(StartFailure* failure = nullptr);
 
 enum ShaderSourceId {
   SHADER_MAIN_VERTEX,

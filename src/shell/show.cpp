@@ -3,6 +3,7 @@
 #include "math/random.h"
 #include "platform/platform.h"
 #include "render/buffers.h"
+#include "render/gl_entry.h"
 #include "render/pictures.h"
 #include "render/shaders.h"
 #include "script/frame.h"
@@ -14,11 +15,29 @@ ShowLoop g_show_loop;
 
 void show_loop_reset() { g_show_loop = ShowLoop{}; }
 
+bool show_window_init(WindowState& state) {
+  return window_init(state) && gl_entry_table_fill(gl, window_gl_proc_address);
+}
+
+bool show_window_init_offscreen(WindowState& state, int width, int height) {
+  return window_init_offscreen(state, width, height) &&
+         gl_entry_table_fill(gl, window_gl_proc_address);
+}
+
+// A start-up step that failed has its box, owned by the show window; the show goes on
+// without the steps after it.
+static void show_start_failure(const StartFailure& failure) {
+  message_box(failure.text, failure.caption, true, MESSAGE_ICON_NONE);
+}
+
 void show_init() {
   seed_table_fill();
   swarm_init();
-  if (!shaders_init()) return;
-  if (!buffers_init()) return;
+  StartFailure failure;
+  if (!shaders_init(&failure) || !buffers_init(&failure)) {
+    show_start_failure(failure);
+    return;
+  }
   pictures_init();
 }
 
@@ -42,7 +61,7 @@ int show_main() {
   show_loop_reset();
   // No module instance on this platform; the field stays empty.
   g_window.instance = nullptr;
-  if (!window_init(g_window)) {
+  if (!show_window_init(g_window)) {
     window_end(g_window);
     message_box("window_init()!", "error", false, MESSAGE_ICON_WARNING);
     return 0;

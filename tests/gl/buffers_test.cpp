@@ -72,7 +72,7 @@ TEST_F(VertexBuffers, LayoutOfTheThreeBuffers) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(VertexBuffers, PendingErrorShowsInitErrorWithTheOldestCode) {
+TEST_F(VertexBuffers, PendingErrorReportsInitErrorWithTheOldestCode) {
   const struct {
     const char* name;
     std::function<void()> raise;
@@ -94,13 +94,13 @@ TEST_F(VertexBuffers, PendingErrorShowsInitErrorWithTheOldestCode) {
     gl_errors_clear();
     c.raise();
 
-    EXPECT_FALSE(buffers_init()) << c.name;
-    ASSERT_EQ(recorded_message_boxes().size(), 1u) << c.name;
-    EXPECT_EQ(recorded_message_boxes()[0].caption, "Init error") << c.name;
-    EXPECT_EQ(recorded_message_boxes()[0].text,
-              reinterpret_cast<const char*>(gluErrorString(c.reported)))
-        << c.name;
-    EXPECT_TRUE(recorded_message_boxes()[0].owned) << c.name;
+    StartFailure failure{};
+    EXPECT_FALSE(buffers_init(&failure)) << c.name;
+    // The renderer reports; the shell shows the box (show_init_test.cpp).
+    EXPECT_TRUE(recorded_message_boxes().empty()) << c.name;
+    ASSERT_NE(failure.caption, nullptr) << c.name;
+    EXPECT_STREQ(failure.caption, "Init error") << c.name;
+    EXPECT_STREQ(failure.text, reinterpret_cast<const char*>(gluErrorString(c.reported))) << c.name;
   }
 }
 

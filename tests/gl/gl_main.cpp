@@ -5,11 +5,12 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "shell/show.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests (done at build time, maybe without a display) needs no window.
-  if (!testing::GTEST_FLAG(list_tests) && !window_init(g_window)) {
+  if (!testing::GTEST_FLAG(list_tests) && !show_window_init(g_window)) {
     std::fprintf(stderr, "gl_tests: the show window could not be opened (DISPLAY set?)\n");
     return 1;
   }

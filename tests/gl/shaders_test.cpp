@@ -69,7 +69,7 @@ struct Replacement {
   const char* source;
 };
 
-TEST_F(ShaderPrograms, FirstFailingCompileInTestOrderShowsItsLog) {
+TEST_F(ShaderPrograms, FirstFailingCompileInTestOrderReportsItsLog) {
   const struct {
     const char* name;
     std::vector<Replacement> replacements;
@@ -97,12 +97,14 @@ TEST_F(ShaderPrograms, FirstFailingCompileInTestOrderShowsItsLog) {
     recorded_message_boxes_clear();
     for (const Replacement& r : c.replacements) shaders_replace_source(r.which, r.source);
 
-    EXPECT_FALSE(shaders_init()) << c.name;
-    ASSERT_EQ(recorded_message_boxes().size(), 1u) << c.name;
-    const RecordedMessageBox& box = recorded_message_boxes()[0];
-    EXPECT_EQ(box.caption, c.caption) << c.name;
-    EXPECT_NE(box.text.find("error"), std::string::npos) << c.name << ": " << box.text;
-    EXPECT_TRUE(box.owned) << c.name;
+    StartFailure failure{};
+    EXPECT_FALSE(shaders_init(&failure)) << c.name;
+    // The renderer reports; the shell shows the box (show_init_test.cpp).
+    EXPECT_TRUE(recorded_message_boxes().empty()) << c.name;
+    ASSERT_NE(failure.caption, nullptr) << c.name;
+    EXPECT_STREQ(failure.caption, c.caption) << c.name;
+    const std::string text = failure.text;
+    EXPECT_NE(text.find("error"), std::string::npos) << c.name << ": " << text;
     // Nothing after the failing test runs: neither program is linked.
     EXPECT_FALSE(linked(MainParticle)) << c.name;
     EXPECT_FALSE(linked(Pic)) << c.name;
@@ -126,10 +128,12 @@ TEST_F(ShaderPrograms, LinkFailureNamesTheProgram) {
     recorded_message_boxes_clear();
     shaders_replace_source(c.which, unlinkable_fragment);
 
-    EXPECT_FALSE(shaders_init()) << c.caption;
-    ASSERT_EQ(recorded_message_boxes().size(), 1u) << c.caption;
-    EXPECT_EQ(recorded_message_boxes()[0].caption, c.caption);
-    EXPECT_EQ(recorded_message_boxes()[0].text, "Could not link program");
+    StartFailure failure{};
+    EXPECT_FALSE(shaders_init(&failure)) << c.caption;
+    EXPECT_TRUE(recorded_message_boxes().empty()) << c.caption;
+    ASSERT_NE(failure.caption, nullptr) << c.caption;
+    EXPECT_STREQ(failure.caption, c.caption);
+    EXPECT_STREQ(failure.text, "Could not link program");
     EXPECT_EQ(linked(MainParticle), c.main_particle_linked) << c.caption;
   }
 }

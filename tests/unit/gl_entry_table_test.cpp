@@ -30,31 +30,26 @@ void* table_slot(const GlEntryTable& table, int index) {
   return address;
 }
 
-std::string entry_name(int index) {
-  return index == 0 ? "glXCreateContextAttribsARB" : GlEntryNames[index];
-}
-
 TEST(GlEntryTable, FillsAllEntriesInNameOrder) {
   fake = FakeLookup{};
   GlEntryTable table{};
-  EXPECT_TRUE(gl_entry_table_fill(table, fake_lookup, "glXCreateContextAttribsARB"));
+  EXPECT_TRUE(gl_entry_table_fill(table, fake_lookup));
   ASSERT_EQ(fake.asked.size(), static_cast<size_t>(GL_ENTRY_COUNT));
   for (int i = 0; i < GL_ENTRY_COUNT; ++i) {
-    EXPECT_EQ(fake.asked[i], entry_name(i)) << i;
+    EXPECT_EQ(fake.asked[i], GlEntryNames[i]) << i;
     EXPECT_EQ(table_slot(table, i), &fake.addresses[i]) << i;
   }
   // The named fields are the slots in table order.
-  EXPECT_EQ(reinterpret_cast<void*>(table.glCreateShader), &fake.addresses[1]);
-  EXPECT_EQ(reinterpret_cast<void*>(table.glGetProgramiv), &fake.addresses[21]);
+  EXPECT_EQ(reinterpret_cast<void*>(table.glCreateShader), &fake.addresses[0]);
+  EXPECT_EQ(reinterpret_cast<void*>(table.glGetProgramiv), &fake.addresses[20]);
 }
 
 TEST(GlEntryTable, AnyMissingEntryFailsTheFill) {
   for (int missing = 0; missing < GL_ENTRY_COUNT; ++missing) {
     fake = FakeLookup{};
-    fake.missing = entry_name(missing);
+    fake.missing = GlEntryNames[missing];
     GlEntryTable table{};
-    EXPECT_FALSE(gl_entry_table_fill(table, fake_lookup, "glXCreateContextAttribsARB"))
-        << fake.missing;
+    EXPECT_FALSE(gl_entry_table_fill(table, fake_lookup)) << fake.missing;
     EXPECT_EQ(table_slot(table, missing), nullptr) << fake.missing;
   }
 }

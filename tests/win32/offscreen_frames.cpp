@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!window_init_offscreen(g_window, w, h)) {
+  if (!show_window_init_offscreen(g_window, w, h)) {
     std::fprintf(stderr, "window_init_offscreen failed at %dx%d\n", w, h);
     window_end(g_window);
     return 1;

@@ -20,7 +20,7 @@ bool offscreen_show_open(int width, int height, std::string& error) {
   // Asked for by name: without it SDL would try a display first, and the show refuses the
   // silent offscreen fallback that an absent display gives.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (!window_init_offscreen(g_window, width, height)) {
+  if (!show_window_init_offscreen(g_window, width, height)) {
     window_end(g_window);
     error = "cannot open an offscreen OpenGL 3.3 context at " + std::to_string(width) + "x" +
             std::to_string(height) + " (SDL offscreen driver over EGL; is libegl1 installed?)";

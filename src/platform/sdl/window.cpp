@@ -5,9 +5,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/window_layout.h"
 #include "platform/sdl/window_messages.h"
-#include "render/gl_entry.h"
 
-WindowState g_window = {nullptr, nullptr, nullptr, 0, {'k', 'x', '_', '\0'}};
+WindowState g_window = {nullptr, nullptr, nullptr, 0};
 
 // Whether this process started SDL's video, so that window_end stops it only then.
 static bool video_started = false;
@@ -21,7 +20,7 @@ void* window_gl_proc_address(const char* name) { return window_lookup_entry(name
 // draws where nobody can see is acceptable.
 static bool window_open(WindowState& state, int width, int height, bool invisible_allowed) {
   // The window class: X11 takes WM_CLASS from this variable when the video starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", state.class_name, 1);
+  setenv("SDL_VIDEO_X11_WMCLASS", SHOW_WINDOW_CLASS, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started = true;
   // The show's own window ends cleanly on a hang-up or when another program destroys it;
@@ -67,8 +66,10 @@ static bool window_open(WindowState& state, int width, int height, bool invisibl
   state.rendering_context = context;
   if (SDL_GL_MakeCurrent(window, context) != 0) return false;
 
-  // Every entry is called unconditionally later, so a driver that lacks one fails here.
-  return gl_entry_table_fill(gl, window_lookup_entry, window_context_entry_name(driver));
+  // A driver without the context-creation entry of its kind counts as one that cannot
+  // give the show its context, as on the other platforms; the GL entries beyond 1.1 are
+  // the caller's to fetch through window_gl_proc_address.
+  return window_lookup_entry(window_context_entry_name(driver)) != nullptr;
 }
 
 bool window_init(WindowState& state) {

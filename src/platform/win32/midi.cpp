@@ -33,8 +33,6 @@ void CALLBACK on_midi_input(HMIDIIN, UINT message, DWORD_PTR, DWORD_PTR param1, 
 
 }  // namespace
 
-static_assert(MIM_DATA == MIDI_SHORT_DATA, "short messages keep the system's message code");
-
 unsigned midi_open_all(unsigned max_ports, MidiInputCallback callback) {
   midi_close_all();
   if (max_ports > MIDI_DEVICE_LIMIT) max_ports = MIDI_DEVICE_LIMIT;

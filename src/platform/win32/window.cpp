@@ -8,9 +8,8 @@
 
 #include "platform/platform.h"
 #include "platform/win32/window_win32.h"
-#include "render/gl_entry.h"
 
-WindowState g_window = {nullptr, nullptr, nullptr, 0, {'k', 'x', '_', '\0'}};
+WindowState g_window = {nullptr, nullptr, nullptr, 0};
 Win32Window g_win32_window = {nullptr, nullptr, nullptr, nullptr, nullptr, false};
 
 namespace {
@@ -73,7 +72,7 @@ bool register_show_class(WindowState& state) {
   window_class.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
   window_class.lpfnWndProc = window_proc;
   window_class.hInstance = static_cast<HINSTANCE>(state.instance);
-  window_class.lpszClassName = state.class_name;
+  window_class.lpszClassName = SHOW_WINDOW_CLASS;
   return RegisterClassA(&window_class) != 0;
 }
 
@@ -87,10 +86,10 @@ bool window_device_context(HWND window) {
   return format != 0 && SetPixelFormat(device_context, format, &request);
 }
 
-// With a temporary legacy context current on the window: fills the entry table and hands
-// its wglCreateContextAttribsARB and the context to make_target, which creates the core
-// context for the device context it draws on (set in g_win32_window.draw_context) and
-// returns it. The legacy context is gone afterwards; the core one is current.
+// With a temporary legacy context current on the window: looks up
+// wglCreateContextAttribsARB and hands it to make_target, which creates the core context
+// for the device context it draws on (set in g_win32_window.draw_context) and returns it.
+// The legacy context is gone afterwards; the core one is current.
 template <typename MakeTarget>
 bool core_context_current(WindowState& state, MakeTarget make_target) {
   HDC window_dc = g_win32_window.device_context;
@@ -100,19 +99,13 @@ bool core_context_current(WindowState& state, MakeTarget make_target) {
     wglDeleteContext(legacy);
     return false;
   }
-  // Every entry is called unconditionally later, so a driver that lacks one fails here.
-  const bool complete = gl_entry_table_fill(gl, wgl_entry, "wglCreateContextAttribsARB");
-  HGLRC core = nullptr;
-  if (complete) {
-    const auto create_context =
-        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(gl.create_context_attribs);
-    core = make_target(create_context);
-  }
+  const auto create_context =
+      reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(wgl_entry("wglCreateContextAttribsARB"));
+  HGLRC core = create_context != nullptr ? make_target(create_context) : nullptr;
   wglMakeCurrent(nullptr, nullptr);
   wglDeleteContext(legacy);
   if (core == nullptr) return false;
   state.rendering_context = core;
-  // The entries fetched under the legacy context serve the core context unchanged.
   return wglMakeCurrent(g_win32_window.draw_context, core) != FALSE;
 }
 
@@ -184,8 +177,8 @@ bool window_init(WindowState& state) {
   const int x = centred_origin(GetSystemMetrics(SM_CXSCREEN), rect.left, rect.right);
   const int y = centred_origin(GetSystemMetrics(SM_CYSCREEN), rect.top, rect.bottom);
   HWND window =
-      CreateWindowExA(SHOW_WINDOW_EX_STYLE, state.class_name, "Quenvarra!", SHOW_WINDOW_STYLE, x, y,
-                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+      CreateWindowExA(SHOW_WINDOW_EX_STYLE, SHOW_WINDOW_CLASS, "Quenvarra!", SHOW_WINDOW_STYLE, x,
+                      y, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                       static_cast<HINSTANCE>(state.instance), nullptr);
   if (window == nullptr) return false;
   state.window = window;
@@ -202,7 +195,7 @@ bool window_init_offscreen(WindowState& state, int width, int height) {
   // A window that is never shown carries the device context the entry points and the
   // pbuffer's pixel format are found through; the frames go to the pbuffer, at the size
   // asked for whatever the screen's.
-  HWND window = CreateWindowExA(0, state.class_name, "Quenvarra!", WS_POPUP, 0, 0, 1, 1, nullptr,
+  HWND window = CreateWindowExA(0, SHOW_WINDOW_CLASS, "Quenvarra!", WS_POPUP, 0, 0, 1, 1, nullptr,
                                 nullptr, static_cast<HINSTANCE>(state.instance), nullptr);
   if (window == nullptr) return false;
   state.window = window;
@@ -239,7 +232,7 @@ void window_end(WindowState& state) {
     g_win32_window.releasing = false;
     state.window = nullptr;
   }
-  UnregisterClassA(state.class_name, static_cast<HINSTANCE>(state.instance));
+  UnregisterClassA(SHOW_WINDOW_CLASS, static_cast<HINSTANCE>(state.instance));
   if (state.display_restore) {
     ChangeDisplaySettingsA(nullptr, 0);
     ShowCursor(TRUE);

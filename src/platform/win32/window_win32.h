@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <GL/wglext.h>
 
+// The show window's class: the e2e tests and the MIDI test driver find the window by it.
+constexpr const char* SHOW_WINDOW_CLASS = "kx_";
+
 struct Win32Window {
   HDC device_context;   // the window's own device context (the class has CS_OWNDC)
   HDC draw_context;     // where the frames go: the window's, or the pbuffer's offscreen

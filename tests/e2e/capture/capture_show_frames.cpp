@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!window_init(g_window)) {
+  if (!show_window_init(g_window)) {
     std::fprintf(stderr, "window_init failed (is DISPLAY set?)\n");
     return 1;
   }

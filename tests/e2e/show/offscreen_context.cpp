@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "render/gl_entry.h"
+#include "shell/show.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
-  if (!window_init_offscreen(g_window, width, height)) {
+  if (!show_window_init_offscreen(g_window, width, height)) {
     std::fprintf(stderr, "FAIL: window_init_offscreen\n");
     return 1;
   }
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
                  flags);
     ok = false;
   }
-  if (gl.create_context_attribs == nullptr || gl.glGetProgramiv == nullptr) {
+  if (gl.glCreateShader == nullptr || gl.glGetProgramiv == nullptr) {
     std::fprintf(stderr, "FAIL: entry table not filled\n");
     ok = false;
   }

@@ -13,6 +13,7 @@
 #include "script/frame_source.h"
 #include "script/show_script.h"
 #include "script/timeline.h"
+#include "shell/show.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -76,7 +77,7 @@ int main() {
   const long without_gl = count_during(frame_without_gl, 7800, 300);
   std::printf("allocations in 300 frames without GL: %ld\n", without_gl);
 
-  if (!window_init(g_window) || !shaders_init() || !buffers_init()) {
+  if (!show_window_init(g_window) || !shaders_init() || !buffers_init()) {
     std::printf("no GL window: cannot count the GL frames\n");
     return 1;
   }
