@@ -204,7 +204,7 @@ struct GoldenMoment {
   const char* name;
   int frame;
 };
-const GoldenMoment kGoldenMoments[] = {
+const GoldenMoment GOLDEN_MOMENTS[] = {
     {"tremor_12s", 720},         {"blobs_70s", 4200},       {"orbit_95s", 5700},
     {"bunny_widest_114s", 6892}, {"closing_in_160s", 9600}, {"tex_strips_192s", 11550},
     {"blow_up_197s", 11850},
@@ -217,7 +217,7 @@ TEST_F(ScriptFrames, GoldenFrames) {
 
   show_state_fresh();
   int next = 0;
-  for (const GoldenMoment& moment : kGoldenMoments) {
+  for (const GoldenMoment& moment : GOLDEN_MOMENTS) {
     SCOPED_TRACE(moment.name);
     frames_advance_steady(next, moment.frame);
     frame_render(steady_raw_position(moment.frame));

@@ -63,7 +63,7 @@ struct Glyph {
   char letter;
   const char* rows[7];
 };
-const Glyph kGlyphs[] = {
+const Glyph GLYPHS[] = {
     {'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
     {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
     {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
@@ -83,7 +83,7 @@ void write_text(Canvas& c, const char* text, int bottom_y) {
   while (text[length]) ++length;
   const int left = (c.size - (length * advance - cell)) / 2;
   for (int i = 0; i < length; ++i)
-    for (const Glyph& g : kGlyphs) {
+    for (const Glyph& g : GLYPHS) {
       if (g.letter != text[i]) continue;
       for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col) {

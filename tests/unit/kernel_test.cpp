@@ -52,7 +52,7 @@ void expect_vec3_eq(const Vec3& actual, const Vec3& expected) {
   EXPECT_EQ(actual.z, expected.z);
 }
 
-const float kHalfRoot = std::sqrt(0.5f);
+const float HALF_ROOT = std::sqrt(0.5f);
 
 TEST(KernelQuatToMat4, RotatesPointsRightHanded) {
   struct Case {
@@ -63,10 +63,10 @@ TEST(KernelQuatToMat4, RotatesPointsRightHanded) {
   };
   const Case cases[] = {
       {"identity", {0, 0, 0, 1}, {1, 2, 3}, {1, 2, 3}},
-      {"z 90: x to y", {0, 0, kHalfRoot, kHalfRoot}, {1, 0, 0}, {0, 1, 0}},
-      {"z 90: y to -x", {0, 0, kHalfRoot, kHalfRoot}, {0, 1, 0}, {-1, 0, 0}},
-      {"x 90: y to z", {kHalfRoot, 0, 0, kHalfRoot}, {0, 1, 0}, {0, 0, 1}},
-      {"y 90: z to x", {0, kHalfRoot, 0, kHalfRoot}, {0, 0, 1}, {1, 0, 0}},
+      {"z 90: x to y", {0, 0, HALF_ROOT, HALF_ROOT}, {1, 0, 0}, {0, 1, 0}},
+      {"z 90: y to -x", {0, 0, HALF_ROOT, HALF_ROOT}, {0, 1, 0}, {-1, 0, 0}},
+      {"x 90: y to z", {HALF_ROOT, 0, 0, HALF_ROOT}, {0, 1, 0}, {0, 0, 1}},
+      {"y 90: z to x", {0, HALF_ROOT, 0, HALF_ROOT}, {0, 0, 1}, {1, 0, 0}},
       {"x 180", {1, 0, 0, 0}, {0, 1, 1}, {0, -1, -1}},
   };
   for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST(KernelQuatToMat4, AgreesWithQuaternionSandwichForGeneralRotations) {
 
 TEST(KernelMat4Mul, LeftFactorIsAppliedLast) {
   Mat4 rotation;
-  quat_to_mat4(rotation, Quat{0, 0, kHalfRoot, kHalfRoot});
+  quat_to_mat4(rotation, Quat{0, 0, HALF_ROOT, HALF_ROOT});
   const Mat4 move = translation(1, 2, 3);
   struct Case {
     const char* name;
@@ -201,7 +201,7 @@ TEST(KernelOrthogonalize, RemovesTheAxisComponent) {
       {"parallel falls back", {1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
       {"antiparallel falls back", {0, -3, 0}, {0, 1, 0}, {1, 0, 0}},
       {"already orthogonal, scaled", {0, 0, 5}, {1, 0, 0}, {0, 0, 1}},
-      {"diagonal axis", {1, 0, 0}, {kHalfRoot, kHalfRoot, 0}, {kHalfRoot, -kHalfRoot, 0}},
+      {"diagonal axis", {1, 0, 0}, {HALF_ROOT, HALF_ROOT, 0}, {HALF_ROOT, -HALF_ROOT, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,16 +16,16 @@ class SurfaceTest : public ::testing::Test {
   }
 };
 
-const int kRand15Start[18] = {41,    18467, 6334,  26500, 19169, 15724, 11478, 29358, 26962,
+const int RAND15_START[18] = {41,    18467, 6334,  26500, 19169, 15724, 11478, 29358, 26962,
                               24464, 5705,  28145, 23281, 16827, 9961,  491,   2995,  11942};
 
 TEST_F(SurfaceTest, FirstUpdateDrawsEighteenCoefficientsAndMovesTheCentres) {
   blob_update(0.5f);
-  for (int i = 0; i < 18; ++i) EXPECT_EQ(g_blobs.coefficients[i], kRand15Start[i] / 32767.0f) << i;
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(g_blobs.coefficients[i], RAND15_START[i] / 32767.0f) << i;
   EXPECT_EQ(g_blobs.time, 0.5f);
   for (int j = 0; j < 9; ++j) {
-    const float frequency = kRand15Start[2 * j] / 32767.0f;
-    const float phase = kRand15Start[2 * j + 1] / 32767.0f * 3.0f;
+    const float frequency = RAND15_START[2 * j] / 32767.0f;
+    const float phase = RAND15_START[2 * j + 1] / 32767.0f * 3.0f;
     EXPECT_NEAR(g_blobs.centres[j], 2.5f * std::sin(frequency * 0.5f + phase), 1e-6f) << j;
   }
   EXPECT_EQ(rand15(), 4827);  // the 19th value: nothing else was drawn
@@ -33,7 +33,7 @@ TEST_F(SurfaceTest, FirstUpdateDrawsEighteenCoefficientsAndMovesTheCentres) {
   // Later updates keep the coefficients and only advance the clock.
   blob_update(1.5f);
   EXPECT_EQ(g_blobs.time, 2.0f);
-  EXPECT_EQ(g_blobs.coefficients[17], kRand15Start[17] / 32767.0f);
+  EXPECT_EQ(g_blobs.coefficients[17], RAND15_START[17] / 32767.0f);
   EXPECT_NEAR(g_blobs.centres[0],
               2.5f * std::sin(41.0f / 32767.0f * 2.0f + 18467.0f / 32767.0f * 3.0f), 1e-6f);
 }

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double RATE = 44100.0;
 
 double db(double x) { return 20.0 * std::log10(std::max(x, 1e-12)); }
 
 double rms(const std::vector<float>& mono, double from, double to) {
-  size_t a = static_cast<size_t>(std::max(0.0, from * kRate));
-  size_t b = std::min(mono.size(), static_cast<size_t>(std::max(0.0, to * kRate)));
+  size_t a = static_cast<size_t>(std::max(0.0, from * RATE));
+  size_t b = std::min(mono.size(), static_cast<size_t>(std::max(0.0, to * RATE)));
   if (b <= a) return 0.0;
   double sum = 0.0;
   for (size_t i = a; i < b; ++i) sum += static_cast<double>(mono[i]) * mono[i];
@@ -33,7 +33,7 @@ double rms(const std::vector<float>& mono, double from, double to) {
 // Two cascaded one-pole low-passes: keeps the drum and bass, drops bells and hats.
 std::vector<float> low_band(const std::vector<float>& mono, double cutoff) {
   std::vector<float> out(mono.size());
-  const double k = 1.0 - std::exp(-2.0 * M_PI * cutoff / kRate);
+  const double k = 1.0 - std::exp(-2.0 * M_PI * cutoff / RATE);
   double s1 = 0.0, s2 = 0.0;
   for (size_t i = 0; i < mono.size(); ++i) {
     s1 += k * (mono[i] - s1);
@@ -46,7 +46,7 @@ std::vector<float> low_band(const std::vector<float>& mono, double cutoff) {
 // One-pole high-pass: the cymbals and hisses of the accents.
 std::vector<float> high_band(const std::vector<float>& mono, double cutoff) {
   std::vector<float> out(mono.size());
-  const double k = 1.0 - std::exp(-2.0 * M_PI * cutoff / kRate);
+  const double k = 1.0 - std::exp(-2.0 * M_PI * cutoff / RATE);
   double s = 0.0;
   for (size_t i = 0; i < mono.size(); ++i) {
     s += k * (mono[i] - s);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
     mono[i] = 0.5f * (l + r);
   }
-  const double duration = static_cast<double>(frames) / kRate;
+  const double duration = static_cast<double>(frames) / RATE;
   std::printf("duration %.3f\n", duration);
   std::printf("peak_dbfs %.2f\n", db(peak));
   std::printf("rms_dbfs %.2f\n", db(rms(mono, 0.0, duration)));
@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
   std::printf("longest_quiet_seconds %.1f\n", longest);
 
   // Loudness of stretches (dBFS RMS), for the shape of the piece.
-  static const double kStretches[][2] = {{0, 6.5},       {6.5, 61},  {61, 80},   {80, 111},
+  static const double STRETCHES[][2] = {{0, 6.5},       {6.5, 61},  {61, 80},   {80, 111},
                                          {111, 120},     {120, 150}, {150, 155}, {185, 190},
                                          {186.5, 189.5}, {191, 198}};
-  for (const auto& s : kStretches)
+  for (const auto& s : STRETCHES)
     std::printf("rms_%g_%g %.2f\n", s[0], s[1], db(rms(mono, s[0], s[1])));
   // The ending: how quiet the last second of the show is, what is left after its end,
   // and the largest rise of loudness from one 50 ms window to the next from 197.5 s on
@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
   // High band just after and just before each accent.
   std::vector<float> high = high_band(mono, 3000.0);
   // Besides the accents, a few calm moments as a control.
-  static const double kAccents[] = {10.0,  21.5,  32.6, 61.0, 77.2, 80.0,  111.0,
+  static const double ACCENTS[] = {10.0,  21.5,  32.6, 61.0, 77.2, 80.0,  111.0,
                                     111.5, 191.0, 27.0, 45.3, 90.0, 140.0, 170.0};
-  for (double a : kAccents)
+  for (double a : ACCENTS)
     std::printf("accent_%g %.2f\n", a, db(rms(high, a, a + 0.4)) - db(rms(high, a - 1.2, a - 0.1)));
 
   if (beats) {
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     // Step k compares windows ending at (k - lag) * hop + window and k * hop + window:
     // the rise is placed midway between the two ends.
     auto step_time = [&](size_t k) {
-      return (static_cast<double>(k * hop) + window - 0.5 * static_cast<double>(lag * hop)) / kRate;
+      return (static_cast<double>(k * hop) + window - 0.5 * static_cast<double>(lag * hop)) / RATE;
     };
     int total = 0, aligned = 0;
     double sum_abs = 0.0, worst = 0.0;
