@@ -48,6 +48,14 @@ int64_t clamp_frame(int64_t frame) {
   return frame > tune_last_frame() ? tune_last_frame() : frame;
 }
 
+// Where the picture holds, for the author's notes (and for tests): the capture tool's
+// frame number and show time.
+void report_held() {
+  std::printf("paused at frame %lld (%.2f s)\n", static_cast<long long>(g_tune.shown),
+              static_cast<double>(g_tune.shown) / TUNE_FPS);
+  std::fflush(stdout);
+}
+
 void present() {
   if (g_tune.readout) {
     const TuneReadoutState s{g_tune.shown,   g_tune.paused,   g_tune.looping,
@@ -74,14 +82,18 @@ void sound_from(int64_t frame) {
 
 void jump_to(int64_t frame) {
   show_frame(clamp_frame(frame));
-  if (!g_tune.paused) sound_from(g_tune.shown);
+  if (g_tune.paused)
+    report_held();
+  else
+    sound_from(g_tune.shown);
 }
 
 void pause_toggle() {
   g_tune.paused = !g_tune.paused;
-  if (g_tune.paused)
+  if (g_tune.paused) {
     audio_channel_pause(g_tune.stream);
-  else
+    report_held();
+  } else
     sound_from(g_tune.shown);
   if (g_tune.readout) {
     tune_redraw();
@@ -94,6 +106,7 @@ void knob_changed() {
   if (!g_tune.paused) return;
   tune_redraw();
   present();
+  report_held();
 }
 
 void redraw_held() {
@@ -171,6 +184,7 @@ void play_on() {
     show_frame(tune_last_frame());
     t.paused = true;
     audio_channel_pause(t.stream);
+    report_held();
     return;
   }
   if (frame != t.shown) show_frame(frame);
@@ -180,7 +194,10 @@ void run() {
   Tune& t = g_tune;
   t.paused = t.options.paused;
   show_frame(clamp_frame(static_cast<int64_t>(t.options.from_seconds * TUNE_FPS + 0.5)));
-  if (!t.paused) sound_from(t.shown);
+  if (t.paused)
+    report_held();
+  else
+    sound_from(t.shown);
   WindowKeyPress keys[64];
   for (;;) {
     int count = 0;
