@@ -3,6 +3,7 @@
 // Every frame shown is the capture tool's frame of that moment: frames come from the
 // steady 60 Hz clock, and the ones the window had no time to draw are simulated anyway.
 #include <GL/gl.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,6 +79,13 @@ void sound_from(int64_t frame) {
   audio_start();
   g_tune.origin_ms = clock_ms();
   g_tune.origin_frame = frame;
+  // The sound's origin on the clock the sink's recorders use, for checking the sound
+  // against the picture.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+  std::printf("sound from frame %lld at origin_ns %lld\n", static_cast<long long>(frame),
+              static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fflush(stdout);
 }
 
 void jump_to(int64_t frame) {
