@@ -88,12 +88,21 @@ void sound_from(int64_t frame) {
   std::fflush(stdout);
 }
 
+// A seek: the frame drawn, then the sound restarted from it. How long each took goes to
+// the output, as the figure an author waits for.
 void jump_to(int64_t frame) {
+  const uint32_t began = clock_ms();
   show_frame(clamp_frame(frame));
-  if (g_tune.paused)
+  const uint32_t drawn = clock_ms();
+  if (g_tune.paused) {
     report_held();
-  else
-    sound_from(g_tune.shown);
+    return;
+  }
+  sound_from(g_tune.shown);
+  std::printf("seek to frame %lld: %u ms (simulated %lld frames, picture %u ms)\n",
+              static_cast<long long>(g_tune.shown), clock_ms() - began,
+              static_cast<long long>(tune_seek_last_cost()), drawn - began);
+  std::fflush(stdout);
 }
 
 void pause_toggle() {
