@@ -52,8 +52,9 @@ int64_t clamp_frame(int64_t frame) {
 // Where the picture holds, for the author's notes (and for tests): the capture tool's
 // frame number and show time.
 void report_held() {
-  std::printf("paused at frame %lld (%.2f s)\n", static_cast<long long>(g_tune.shown),
-              static_cast<double>(g_tune.shown) / TUNE_FPS);
+  std::printf("paused at frame %lld (%.2f s, %lld frames simulated to get there)\n",
+              static_cast<long long>(g_tune.shown), static_cast<double>(g_tune.shown) / TUNE_FPS,
+              static_cast<long long>(tune_seek_last_cost()));
   std::fflush(stdout);
 }
 
@@ -223,7 +224,7 @@ void run() {
     if (quit) break;
     if (!t.paused)
       play_on();
-    else if (count == 0)
+    else if (count == 0 && !tune_seek_fill_step())
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -80,6 +80,24 @@ void tune_redraw() {
   snapshot_restore(s.held);
   frame_render(raw_of(s.held_frame));
   s.next = s.held_frame + 1;
+  s.last_cost = 0;
+}
+
+bool tune_seek_fill_step() {
+  TuneSeekState& s = g_tune_seek;
+  if (s.held_frame < 0 || s.every_5s.empty()) return false;
+  const int64_t top = s.every_5s.rbegin()->first;
+  const int64_t next_snapshot = top + TUNE_SNAPSHOT_FRAMES;
+  if (next_snapshot > tune_last_frame()) return false;
+  if (s.next > next_snapshot || s.next < top) {
+    snapshot_restore(s.every_5s.rbegin()->second);
+    s.next = top;
+  }
+  for (; s.next < next_snapshot; ++s.next) frame_advance(raw_of(s.next));
+  s.every_5s.emplace(next_snapshot, snapshot_take());
+  snapshot_restore(s.held);
+  s.next = s.held_frame;
+  return true;
 }
 
 int64_t tune_seek_last_cost() { return g_tune_seek.last_cost; }

@@ -21,5 +21,10 @@ void tune_seek_before(int64_t frame);
 void tune_draw(int64_t frame);
 // Draws the last frame drawn again, from the same state, with the knobs as they are now.
 void tune_redraw();
+// While the picture is held: simulates the next 5 s of show beyond the snapshots taken so
+// far and keeps the snapshot at its end, then puts the state back before the held frame.
+// False once the snapshots reach the show's end. Done in the pauses, so that later seeks
+// forward simulate at most 5 s too.
+bool tune_seek_fill_step();
 // Frames simulated without drawing by the last tune_seek_before.
 int64_t tune_seek_last_cost();

@@ -60,7 +60,13 @@ press 2 Left Left && check "Left twice seeks 10 s back" [ "$(last_held)" = 300 ]
 expect_capture_frame "seek back" 300
 press 3 period period comma && check "two frames forward, one back" [ "$(last_held)" = 301 ]
 expect_capture_frame "frame steps" 301
+# Held for a while, the tune takes snapshots ahead of the frame (300 frames a step): the
+# seek 30 s forward then starts from the one at 2100 and simulates a single frame.
+sleep 15
 press 1 Next && check "PgDn seeks 30 s forward" [ "$(last_held)" = 2101 ]
+cost=$(grep '^paused at frame' "$WORK/tune.out" | tail -1 | sed -n 's/.*, \([0-9]*\) frames simulated.*/\1/p')
+check "from the snapshot taken while held ($cost frames simulated)" [ "$cost" = 1 ]
+expect_capture_frame "seek forward from a snapshot taken while held" 2101
 press 1 Prior && check "PgUp seeks 30 s back" [ "$(last_held)" = 301 ]
 
 # Branch 2 green (knob 6, default 0.16: count 20) up 1 + 1 + 8, branch 4 blue (knob 16,
