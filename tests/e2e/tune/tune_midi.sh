@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # MIDI knobs work in the tune as in the show, through the same bank as the keyboard: a
 # JACK MIDI source present at start sets knobs 2 and 14, then Up moves knob 2 (branch 1
-# red, the knob picked at start) one step on from the controller's value; after Esc the
-# clipboard holds both, as one export line.
+# red, the knob picked at start) one step on from the controller's value; after the window
+# is closed the clipboard holds both, as one export line.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
 : "${DISPLAY:?}" "${JACK_DEFAULT_SERVER:?}"
 TUNE=$BUILD/quenvarra-tune
@@ -32,8 +32,10 @@ sleep 3
 xdotool windowfocus --sync "$STARTED_WINDOW" 2>/dev/null
 xdotool key Up
 sleep 2
-end_with_escape "$STARTED_WINDOW" "$STARTED_PID" 60
-check "Esc ends the tune with 0" [ "$EXIT_STATUS" = 0 ]
+# Ended by closing the window this time (a close request, as from a window manager).
+"$BUILD/tests/send_close_request" "$STARTED_WINDOW" || fail "could not send the close request"
+wait_for_exit "$STARTED_PID" 60
+check "a close request ends the tune with 0" [ "$EXIT_STATUS" = 0 ]
 want="2:0.36(46) 14:0.50(64) "
 got=$(clipboard)
 check "MIDI and keyboard knobs in one export line ($got)" [ "$got" = "$want" ]
