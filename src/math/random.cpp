@@ -49,6 +49,9 @@ float rng_unit(uint32_t s) {
   return static_cast<float>((s >> 8) % 65535u) / 65536.0f;
 }
 
+uint32_t rand15_state_get() { return rand15_state; }
+void rand15_state_set(uint32_t state) { rand15_state = state; }
+
 int rand15() {
   rand15_state = rand15_state * 214013u + 2531011u;
   return static_cast<int>((rand15_state >> 16) & 32767u);

@@ -10,6 +10,9 @@ extern uint32_t SeedTable[SEED_TABLE_SIZE];  // filled once by seed_table_fill
 
 uint32_t rng_next(uint32_t s);  // pure step function
 float rng_unit(uint32_t s);     // ((s >> 8) mod 65535) / 65536
+// The swarm generator's state, read and set whole by snapshots of the show.
+uint32_t rand15_state_get();
+void rand15_state_set(uint32_t state);
 int rand15();                   // the swarm's generator, 0..32767, own state starting at 1
 // The swarm generator's unit value: rand15() / 32767, in [0, 1].
 float rand15_unit();

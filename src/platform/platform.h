@@ -38,6 +38,27 @@ void window_post_quit();
 // Address of a GL entry point by name in the current context (null when there is none).
 void* window_gl_proc_address(const char* name);
 
+// For the tuning program: the show's window at a chosen client size, and the keys.
+bool window_init_sized(WindowState& state, int width, int height);
+// Keys the tuning program reads: printable keys as their lower-case character ('1', 'r',
+// ',', '[', ' ' ...), the others as these codes.
+enum WindowKey {
+  WINDOW_KEY_LEFT = 0x100,
+  WINDOW_KEY_RIGHT,
+  WINDOW_KEY_UP,
+  WINDOW_KEY_DOWN,
+  WINDOW_KEY_PAGE_UP,
+  WINDOW_KEY_PAGE_DOWN,
+  WINDOW_KEY_HOME,
+};
+struct WindowKeyPress {
+  int key;     // a character or a WindowKey
+  bool shift;  // a Shift key was held
+};
+// window_drain_messages that also hands back the key presses of the drain (held keys
+// repeat), at most max of them, in *count.
+bool window_drain_messages_keys(WindowKeyPress* keys, int max, int* count);
+
 // Millisecond clock, 32-bit, wrapping.
 uint32_t clock_ms();
 
@@ -56,6 +77,11 @@ void audio_start();                        // output runs
 void audio_channel_stop(uint32_t stream);
 void audio_stream_free(uint32_t stream);
 void audio_free();
+// For the tuning program: plays the stream from the given sample instead of its start
+// (output starts with audio_start, as after audio_channel_play), and holds it silent
+// until the next audio_channel_play_at.
+void audio_channel_play_at(uint32_t stream, uint32_t sample);
+void audio_channel_pause(uint32_t stream);
 
 // MIDI input: every short message of every opened port reaches the callback on the
 // library's thread as message MIDI_SHORT_DATA with status | data1 << 8 | data2 << 16

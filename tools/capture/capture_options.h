@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "knob_line.h"
+#include "knobs/knob_line.h"
 
 enum class CaptureOutput { none, png_frames, video, contact_sheet, join };
 

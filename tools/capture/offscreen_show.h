@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image_ops.h"
-#include "knob_line.h"
+#include "knobs/knob_line.h"
 
 // Starts SDL's offscreen video driver (no display server needed), opens the show's GL
 // context at width x height and runs the show's set-up with the working directory's data.

@@ -137,6 +137,26 @@ size_t soundtrack_decoder_read(int16_t* out, size_t frames) {
   return count;
 }
 
+bool soundtrack_decoder_seek(uint64_t frame) {
+  DecoderState& d = g_decoder;
+  if (d.handle == nullptr) return false;
+  if (d.thread.joinable()) {
+    d.stop.store(true);
+    d.thread.join();
+  }
+  d.written.store(0);
+  d.read.store(0);
+  d.stop.store(false);
+  // Gapless decoding counts frames from the music's first sample, as the show's clock does.
+  if (mpg123_seek(d.handle, static_cast<off_t>(frame), SEEK_SET) < 0) {
+    d.finished.store(true);
+    return false;
+  }
+  d.finished.store(false);
+  d.thread = std::thread(decode_ahead);
+  return true;
+}
+
 void soundtrack_decoder_close() {
   DecoderState& d = g_decoder;
   if (d.thread.joinable()) {

@@ -15,5 +15,9 @@ bool soundtrack_decoder_wait(size_t frames, int timeout_ms);
 // many it copied; fewer when the decoder is behind or the file has ended. Safe to call
 // from the audio thread while the decoder thread runs.
 size_t soundtrack_decoder_read(int16_t* out, size_t frames);
+// Places the decoder at the given frame and decodes on from there; what was decoded
+// before is dropped. Only while nobody reads. False when nothing is open or the frame
+// cannot be reached (past the end).
+bool soundtrack_decoder_seek(uint64_t frame);
 // Stops the decoder thread and closes the file; safe to call when nothing is open.
 void soundtrack_decoder_close();

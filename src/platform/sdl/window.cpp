@@ -78,6 +78,10 @@ bool window_init(WindowState& state) {
   return window_open(state, SHOW_WINDOW_WIDTH, SHOW_WINDOW_HEIGHT, offscreen_requested);
 }
 
+bool window_init_sized(WindowState& state, int width, int height) {
+  return window_open(state, width, height, false);
+}
+
 bool window_init_offscreen(WindowState& state, int width, int height) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   return window_open(state, width, height, true);

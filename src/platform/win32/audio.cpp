@@ -24,7 +24,8 @@ constexpr size_t PLAY_BUFFER_FRAMES = 4096;
 constexpr DWORD WORKER_POLL_MS = 50;
 
 struct StreamCommands {
-  unsigned play_count;  // each play restarts the stream from its first sample
+  unsigned play_count;    // each play restarts the stream from start_sample
+  uint32_t start_sample;  // at 44100 Hz: 0 for the show, any moment for the tuning program
   bool stopped;
   bool quit;
 };
@@ -156,9 +157,25 @@ void player_feed(Player& player) {
   }
 }
 
-void player_restart(Player& player) {
+// Decodes and drops the sound before the given sample: the codec has no seek, and
+// decoding is fast next to playing.
+void player_skip_to(Player& player, uint32_t sample) {
+  const WAVEFORMATEX& pcm = player.decoder.pcm;
+  size_t left = static_cast<size_t>(static_cast<uint64_t>(sample) * pcm.nSamplesPerSec / 44100) *
+                pcm.nBlockAlign;
+  std::vector<uint8_t>& scratch = player.samples[0];
+  while (left > 0) {
+    const size_t got = acm_decoder_read(player.decoder, scratch.data(),
+                                        left < scratch.size() ? left : scratch.size());
+    if (got == 0) break;
+    left -= got;
+  }
+}
+
+void player_restart(Player& player, uint32_t start_sample) {
   player_halt(player);
   if (!acm_decoder_rewind(player.decoder)) return;
+  player_skip_to(player, start_sample);
   player.drained = false;
   player.active = true;
   if (!g_audio.output_started.load()) {
@@ -186,7 +203,7 @@ void stream_work(Stream* stream) {
     if (ready) {
       if (commands.play_count != plays_seen) {
         plays_seen = commands.play_count;
-        player_restart(*player);
+        player_restart(*player, commands.start_sample);
       }
       if (commands.stopped && player->active) player_halt(*player);
       if (player->active) {
@@ -226,7 +243,7 @@ uint32_t audio_stream_create(const char* file_name) {
       return 0;
     }
     stream.file = file;
-    stream.commands = StreamCommands{0, false, false};
+    stream.commands = StreamCommands{0, 0, false, false};
     stream.in_use = true;
     stream.worker = std::thread(stream_work, &stream);
     return static_cast<uint32_t>(slot + 1);
@@ -241,9 +258,24 @@ void audio_channel_play(uint32_t handle) {
   // first sample goes out when audio_start is called.
   send(*stream, [](StreamCommands& c) {
     ++c.play_count;
+    c.start_sample = 0;
     c.stopped = false;
   });
 }
+
+void audio_channel_play_at(uint32_t handle, uint32_t sample) {
+  Stream* stream = stream_of(handle);
+  if (!stream) return;
+  {
+    std::lock_guard<std::mutex> guard(stream->lock);
+    ++stream->commands.play_count;
+    stream->commands.start_sample = sample;
+    stream->commands.stopped = false;
+  }
+  SetEvent(stream->wake);
+}
+
+void audio_channel_pause(uint32_t handle) { audio_channel_stop(handle); }
 
 void audio_start() {
   if (!g_audio.initialised) return;

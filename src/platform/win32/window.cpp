@@ -163,7 +163,8 @@ HGLRC pbuffer_core_context(PFNWGLCREATECONTEXTATTRIBSARBPROC create_context, int
 
 }  // namespace
 
-bool window_init(WindowState& state) {
+// The show's window at the given client size (the tuning program chooses it).
+static bool window_open_sized(WindowState& state, int width, int height) {
   if (!register_show_class(state)) return false;
 
   state.display_restore = 1;
@@ -172,7 +173,7 @@ bool window_init(WindowState& state) {
   // documented way to keep the display on while the show runs.
   SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
 
-  RECT rect = {0, 0, SHOW_CLIENT_WIDTH, SHOW_CLIENT_HEIGHT};
+  RECT rect = {0, 0, width, height};
   AdjustWindowRect(&rect, SHOW_WINDOW_STYLE, FALSE);
   const int x = centred_origin(GetSystemMetrics(SM_CXSCREEN), rect.left, rect.right);
   const int y = centred_origin(GetSystemMetrics(SM_CYSCREEN), rect.top, rect.bottom);
@@ -187,6 +188,14 @@ bool window_init(WindowState& state) {
   return core_context_current(state, [](PFNWGLCREATECONTEXTATTRIBSARBPROC create_context) {
     return create_context(g_win32_window.draw_context, nullptr, CONTEXT_ATTRIBUTES);
   });
+}
+
+bool window_init(WindowState& state) {
+  return window_open_sized(state, SHOW_CLIENT_WIDTH, SHOW_CLIENT_HEIGHT);
+}
+
+bool window_init_sized(WindowState& state, int width, int height) {
+  return window_open_sized(state, width, height);
 }
 
 bool window_init_offscreen(WindowState& state, int width, int height) {

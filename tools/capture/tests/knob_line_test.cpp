@@ -1,4 +1,4 @@
-#include "knob_line.h"
+#include "knobs/knob_line.h"
 
 #include <gtest/gtest.h>
 
