@@ -85,8 +85,12 @@ void BM_FramePoints(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(g_cloud_skip.drawn);
   cloud_skip_reset();
 }
+// Each moment whole, then trimmed, so that the two of a moment see the same machine load.
+void moments_whole_then_trimmed(benchmark::internal::Benchmark* b) {
+  for (int k = 0; k < 20; ++k) b->Args({k, 0})->Args({k, 1});
+}
 BENCHMARK(BM_FramePoints)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 19, 1), {0, 1}})
+    ->Apply(moments_whole_then_trimmed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->MeasureProcessCPUTime()
