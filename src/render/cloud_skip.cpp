@@ -202,7 +202,7 @@ constexpr int BATCH = 64;
 double cloud_passable_alpha(double nearest_focus) {
   const double l = 0.001 / raw_half_height(nearest_focus > 0.0 ? nearest_focus : 0.0);
   // The alpha test, alpha <= l^1.5, with the margin for the driver's pow.
-  const double c = std::pow(l, 1.5);
+  const double c = l * std::sqrt(l);
   const double c_high = c * (1.0 + POW_MARGIN) / (1.0 - POW_MARGIN);
   // The brightness cut: at most 0.65 l² smoothstep(c, c/2, alpha) / c must exceed 0.02,
   // so the smoothstep must exceed t = 0.02 / (0.65 sqrt(l)); its argument is
@@ -228,7 +228,6 @@ void cloud_cull_group(const Mat4* instances, int count, const CloudBall& cloud, 
       const int undecided =
           first_look(instances[base + i].m, ball, cloud.least_alpha, centres[i], skipped);
       skip[base + i] = skipped;
-      if (passable != nullptr) passable[base + i] = cloud_passable_alpha(centres[i].nearest_focus);
       open[open_count] = i;
       open_count += undecided;
     }
@@ -236,6 +235,10 @@ void cloud_cull_group(const Mat4* instances, int count, const CloudBall& cloud, 
       const int i = open[k];
       skip[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
     }
+    // Only the draws that remain need their bound.
+    if (passable != nullptr)
+      for (int i = 0; i < n; ++i)
+        if (!skip[base + i]) passable[base + i] = cloud_passable_alpha(centres[i].nearest_focus);
   }
 }
 
