@@ -1,7 +1,8 @@
 // One frame's work of the show script without GL: clock, timeline, swarm step, the two
-// cloud rebuilds, the 5000 instance matrices with their tints and the decision which
-// draws can be skipped. Each iteration restores the state just before the measured frame,
-// so every figure belongs to one show moment. Goal: median <= 0.5 ms.
+// cloud rebuilds (with their upload order), the 5000 instance matrices with their tints
+// and the decision which draws can be skipped, without and with (trimmed) the bound on the
+// points each remaining draw sends. Each iteration restores the state just before the measured
+// frame, so every figure belongs to one show moment. Goal: median <= 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,22 +17,32 @@
 #include "script/show_script.h"
 #include "script/timeline.h"
 #include "render/cloud_skip.h"
+#include "cloud/tree_order.h"
 #include "show_moments.h"
 
 namespace {
 
-// Everything frame_render does except the GL calls.
-void frame_without_gl(int frame, float& sink) {
+// Everything frame_render does except the GL calls; with `trimmed` also each draw's bound
+// on the alphas that can pass and the number of points up to it.
+void frame_without_gl(int frame, bool trimmed, float& sink) {
   frame_advance(steady_raw_position(frame));
   bool skip[SHOW_INSTANCES_AT_ONCE];
+  double passable[SHOW_INSTANCES_AT_ONCE];
   ShowCloudWalk walk;
   show_clouds_begin(g_show_script.frame, walk);
   while (show_clouds_next(walk)) {
     if (walk.rebuilt) continue;
-    cloud_skip_decide_group(walk.instances, walk.count, walk.ball, skip);
+    cloud_cull_group(walk.instances, walk.count, walk.ball, skip, trimmed ? passable : nullptr);
     for (int i = 0; i < walk.count; ++i) {
       sink += walk.instances[i].m[12];
       sink += skip[i] ? 1.0f : 0.0f;
+      if (trimmed && !skip[i]) {
+        const float* alphas = g_cloud_upload.alphas;
+        sink += static_cast<float>(
+            std::upper_bound(alphas, alphas + CLOUD_POINTS, passable[i],
+                             [](double bound, float alpha) { return bound < alpha; }) -
+            alphas);
+      }
     }
   }
 }
@@ -39,18 +50,19 @@ void frame_without_gl(int frame, float& sink) {
 void BM_FrameWithoutGl(benchmark::State& state) {
   const ShowMoments& m = show_moments_named();
   const size_t k = static_cast<size_t>(state.range(0));
-  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s");
+  const bool trimmed = state.range(1) != 0;
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + (trimmed ? " s trimmed" : " s"));
   float sink = 0.0f;
   for (auto _ : state) {
     state.PauseTiming();
     show_snapshot_restore(*m.before[k]);
     state.ResumeTiming();
-    frame_without_gl(m.frames[k], sink);
+    frame_without_gl(m.frames[k], trimmed, sink);
     benchmark::DoNotOptimize(sink);
   }
 }
 BENCHMARK(BM_FrameWithoutGl)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -81,6 +81,14 @@ BENCHMARK(BM_TwentyMomentsSummed)
     ->Iterations(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+void BM_TrackedMomentsSummed(benchmark::State& state) {
+  frames_summed(state, show_moments_tracked());
+}
+BENCHMARK(BM_TrackedMomentsSummed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 void BM_LastSevenSecondsSummed(benchmark::State& state) {
   frames_summed(state, show_moments_last_seconds());
 }

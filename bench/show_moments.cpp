@@ -28,3 +28,10 @@ const ShowMoments& show_moments_last_seconds() {
   static const ShowMoments m = moments_at({191.5, 193.0, 194.5, 196.0, 197.5});
   return m;
 }
+
+const ShowMoments& show_moments_tracked() {
+  static const ShowMoments m =
+      moments_at({12.0,  25.0,  40.0,  55.0,  70.0,  85.0,  95.0,  105.0, 114.0, 125.0,
+                  130.0, 140.0, 150.0, 160.0, 170.0, 180.0, 188.0, 192.5, 195.0, 197.0});
+  return m;
+}

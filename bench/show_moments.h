@@ -16,5 +16,8 @@ struct ShowMoments {
 const ShowMoments& show_moments_named();
 // Twenty moments 10 s apart, 5 s to 195 s.
 const ShowMoments& show_moments_every_ten_seconds();
+// The twenty moments the frame costs are tracked at: 12, 25, 40, 55, 70, 85, 95, 105, 114,
+// 125, 130, 140, 150, 160, 170, 180, 188, 192.5, 195 and 197 s.
+const ShowMoments& show_moments_tracked();
 // The last seven seconds: 191.5, 193, 194.5, 196, 197.5 s.
 const ShowMoments& show_moments_last_seconds();

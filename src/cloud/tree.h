@@ -23,8 +23,8 @@ extern Vec3 g_cloud_positions[CLOUD_POINTS];
 void cloud_expand(const float (&branch_colours)[BRANCH_COLOUR_COUNT]);
 // Copies the leaf positions into g_cloud_positions, the form cloud_upload sends.
 void cloud_stage_positions();
-// Replaces both point buffers: the staged positions and the leaves' colours from the tree.
-// Leaves the colour buffer bound.
+// Replaces both point buffers with the leaves in alpha order (g_cloud_upload, filled by
+// cloud_order_by_alpha). Leaves the colour buffer bound.
 void cloud_upload();
 
 // Back to the start state (all nodes and staged positions zero).

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing the point cloud now in the point buffers, once per instance matrix, with the
-// draws that cannot light a pixel skipped (render/cloud_skip.h decides which).
+// draws that cannot light a pixel skipped and, of the others, only the points sent that
+// can (render/cloud_skip.h decides both).
 #include <cstdint>
 
 #include "math/kernel.h"
@@ -9,17 +10,22 @@
 // Draws the current point cloud once with the given instance matrix (MainParticle must be current).
 void cloud_draw(const Mat4& instance);
 
-// The skip's switch and counters. On in the show; tests turn it off to compare frames
-// drawn with and without it.
+// The skip's switches and counters. On in the show; tests turn them off to compare frames
+// drawn with and without them.
 struct CloudSkip {
-  bool enabled;
-  uint64_t drawn;    // draws that reached cloud_draw since the last reset
-  uint64_t skipped;  // draws left out
+  bool enabled;          // whole draws skipped, and (with prefix) points left out
+  bool prefix;           // send only the leading points that can pass
+  uint64_t drawn;        // draws issued since the last reset
+  uint64_t skipped;      // draws left out (skipped, or no point could pass)
+  uint64_t points_sent;  // points the issued draws sent
 };
 extern CloudSkip g_cloud_skip;
 // Skipping on, counters zero.
 void cloud_skip_reset();
 // cloud_draw, unless cloud_skip_decide skips the cloud in the ball with this instance matrix.
 void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball);
-// The same for count draws in order, decided together first (cloud_skip_decide_group).
-void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball);
+// The same for count draws in order, decided together first (cloud_cull_group). With the
+// cloud's alphas in ascending order (the order of the point buffers) each draw sends only
+// the points up to the largest alpha that can pass in it; without (null), all of them.
+void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball,
+                         const float* alphas_ascending);

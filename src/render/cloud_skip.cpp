@@ -54,6 +54,9 @@ bool thinned_out(double nearest_focus, double least_alpha) {
   return (nearest_focus > 0.0) & (least_alpha > 0.0) & (alpha * alpha > l * l * l * power);
 }
 
+// The smoothstep polynomial's inverse on [0, 1]: the x with x² (3 − 2x) = y.
+double smoothstep_inverse(double y) { return 0.5 - std::sin(std::asin(1.0 - 2.0 * y) / 3.0); }
+
 // One condition coefficient · f + offset > 0 with the coefficient a on row `side` (0 or
 // 1; a may be 0) and b on row 2, checked over the whole ball: its value at the centre
 // less the radius times its gradient's length must clear the rounding margin.
@@ -111,6 +114,7 @@ struct DrawCentre {
   double x, y, z;
   double depth_magnitude;
   double largest_s0;
+  double nearest_focus;  // least distance from the focal plane over the ball (may be < 0)
 };
 
 // The centre, the depth range and the quick answers for one draw. Branch-free, so that
@@ -141,7 +145,7 @@ int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCe
       (-y - (1.0 + CAP_REACH_Y) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
       (-x - (z + w) - 0.56 * largest_s0 > 0.0) | (y - (z + w) - largest_s0 > 0.0) |
       (-y - (z + w) - largest_s0 > 0.0) | (z - DARK_DEPTH > 0.0);
-  out = DrawCentre{x, y, z, depth_magnitude, largest_s0};
+  out = DrawCentre{x, y, z, depth_magnitude, largest_s0, focus_distance - depth_reach};
   skipped = finite & thinned;
   return finite & !thinned & any_at_centre;
 }
@@ -195,7 +199,24 @@ constexpr int BATCH = 64;
 
 }  // namespace
 
-void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip) {
+double cloud_passable_alpha(double nearest_focus) {
+  const double l = 0.001 / raw_half_height(nearest_focus > 0.0 ? nearest_focus : 0.0);
+  // The alpha test, alpha <= l^1.5, with the margin for the driver's pow.
+  const double c = l * std::sqrt(l);
+  const double c_high = c * (1.0 + POW_MARGIN) / (1.0 - POW_MARGIN);
+  // The brightness cut: at most 0.65 l² smoothstep(c, c/2, alpha) / c must exceed 0.02,
+  // so the smoothstep must exceed t = 0.02 / (0.65 sqrt(l)); its argument is
+  // 2 − 2 alpha / c, so alpha < c (1 − x/2) where x is the argument at which it reaches t.
+  const double t = 0.02 / (0.65 * std::sqrt(l)) * (1.0 - POW_MARGIN);
+  if (!(t < 1.0)) return -1.0;
+  // Keep x short of the inverse by more than the float arithmetic can move the argument.
+  double x = smoothstep_inverse(t) - 1e-4;
+  x = x > 0.0 ? x : 0.0;
+  return c_high * (1.0 - 0.5 * x);
+}
+
+void cloud_cull_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip,
+                      double* passable) {
   const BallReach ball = reach_of(cloud);
   DrawCentre centres[BATCH];
   int open[BATCH];
@@ -214,7 +235,15 @@ void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& 
       const int i = open[k];
       skip[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
     }
+    // Only the draws that remain need their bound.
+    if (passable != nullptr)
+      for (int i = 0; i < n; ++i)
+        if (!skip[base + i]) passable[base + i] = cloud_passable_alpha(centres[i].nearest_focus);
   }
+}
+
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip) {
+  cloud_cull_group(instances, count, ball, skip, nullptr);
 }
 
 bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {

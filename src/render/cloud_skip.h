@@ -26,6 +26,12 @@
 // range over the ball bounds S and l. Every test must clear a margin of 1e-5 of the
 // magnitudes involved (1e-3 for the alpha test, which the driver's pow approximates),
 // far more than the single-precision rounding of the two shader stages can move a sprite.
+//
+// Inside a draw that is not skipped the same depth range bounds each point: a point can
+// emit a sprite only if its alpha is at most l^1.5 and 0.65 l² smoothstep(l^1.5,
+// 0.5 l^1.5, alpha) / l^1.5 > 0.02. Both allow larger alphas for larger l, so the largest
+// l over the ball (the depth nearest the focal plane) gives the largest alpha that can
+// pass. With the points uploaded in ascending alpha, a draw sends only those up to it.
 #include "math/kernel.h"
 
 // A ball that holds every point of a cloud, in the cloud's own coordinates, and the
@@ -45,5 +51,13 @@ bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball);
 // The same answer for each of count draws of one cloud, in skip[i]. A batch lets
 // the draws' independent arithmetic overlap: the quick answers first, without branches,
 // then the ten conditions over the ball only for the draws still open.
-void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball,
-                             bool* skip);
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip);
+// The largest alpha whose point can emit a sprite anywhere at least nearest_focus from
+// the focal plane (a negative distance counts as 0), with the alpha test's margin; below
+// 0 when no point can be bright enough.
+double cloud_passable_alpha(double nearest_focus);
+// cloud_skip_decide_group, and in passable[i] the largest alpha of a point that can emit
+// a sprite in draw i (cloud_passable_alpha at the depth nearest the focal plane over the
+// ball); only meaningful for draws that are not skipped.
+void cloud_cull_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip,
+                      double* passable);

@@ -2,6 +2,7 @@
 
 #include "cloud/branches.h"
 #include "cloud/tree.h"
+#include "cloud/tree_order.h"
 #include "script/branch_colours.h"
 #include "script/scene.h"
 #include "swarm/patterns.h"
@@ -32,6 +33,7 @@ void show_cloud_rebuild(int cloud, float time) {
   branch_update(show_cloud_branch_time(cloud, time));
   cloud_expand(BranchColours);
   cloud_stage_positions();
+  cloud_order_by_alpha();
 }
 
 void show_clouds_begin(const ShowFrame& frame, ShowCloudWalk& walk) {

@@ -33,8 +33,9 @@ constexpr int SHOW_INSTANCES_AT_ONCE = 64;
 // The branch time of a cloud at show time `time`.
 float show_cloud_branch_time(int cloud, float time);
 // Rebuilds a cloud for show time `time`: the branches at its branch time, the expansion
-// with the branch colours, the staged leaf positions. The cloud is then in
-// g_cloud_positions and the leaves of g_cloud_tree.
+// with the branch colours, the staged leaf positions and their upload order. The cloud is
+// then in g_cloud_positions and the leaves of g_cloud_tree, in alpha order in
+// g_cloud_upload.
 void show_cloud_rebuild(int cloud, float time);
 
 // A walk through one frame's clouds: each step either rebuilds the next cloud (rebuilt,

@@ -1,5 +1,6 @@
 // The GL side of the scene script: one frame with all its drawing, in the scripted order.
 #include "cloud/tree.h"
+#include "cloud/tree_order.h"
 #include "render/cloud_draw.h"
 #include "script/overlays.h"
 #include "script/show_script.h"
@@ -12,7 +13,7 @@ void show_render(int32_t position) {
     if (walk.rebuilt)
       cloud_upload();
     else
-      cloud_draws_or_skip(walk.instances, walk.count, walk.ball);
+      cloud_draws_or_skip(walk.instances, walk.count, walk.ball, g_cloud_upload.alphas);
   }
   overlays_draw(f.time);
 }

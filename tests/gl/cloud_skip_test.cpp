@@ -1,5 +1,7 @@
-// Skipped cloud draws: frames drawn with and without the skip are the same bytes over the
-// whole show, and at the edges of the bound a skipped draw would really have lit nothing.
+// Skipped cloud draws and trimmed ones: frames drawn with whole draws skipped and only the
+// points that can pass sent are the same bytes as frames drawn with every point of every
+// draw, in the same (alpha) order, over the whole show and at 1920x1080; at the edges of
+// the bound a skipped draw would really have lit nothing and a trimmed one the same.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,6 +19,7 @@
 #include "render/gl_entry.h"
 #include "render/pictures.h"
 #include "render/shaders.h"
+#include "gl_queries.h"
 #include "script/frame.h"
 #include "script/frame_source.h"
 #include "script/show_clock.h"
@@ -91,6 +94,7 @@ struct ShowPass {
   size_t lit_frames = 0;
   uint64_t drawn = 0;
   uint64_t skipped = 0;
+  uint64_t points_sent = 0;
 };
 
 ShowPass draw_show(const std::vector<int>& frames, bool skip) {
@@ -109,6 +113,7 @@ ShowPass draw_show(const std::vector<int>& frames, bool skip) {
   }
   pass.drawn = g_cloud_skip.drawn;
   pass.skipped = g_cloud_skip.skipped;
+  pass.points_sent = g_cloud_skip.points_sent;
   return pass;
 }
 
@@ -127,12 +132,71 @@ TEST_F(CloudSkip, WholeShowFramesAreTheSameBytesWithAndWithoutTheSkip) {
   EXPECT_GT(with_skip.skipped, 0u);
   EXPECT_EQ(without.skipped, 0u);
   EXPECT_EQ(with_skip.drawn + with_skip.skipped, without.drawn);
+  // The draws that remain were trimmed: fewer points than whole clouds.
+  EXPECT_EQ(without.points_sent, without.drawn * CLOUD_POINTS);
+  EXPECT_LT(with_skip.points_sent, with_skip.drawn * CLOUD_POINTS * 3 / 4);
   const double share =
       static_cast<double>(with_skip.skipped) / (with_skip.drawn + with_skip.skipped);
+  const double points_share = static_cast<double>(with_skip.points_sent) / without.points_sent;
   RecordProperty("frames_compared", static_cast<int>(frames.size()));
   RecordProperty("skipped_per_mille", static_cast<int>(std::lround(1000.0 * share)));
-  std::printf("%zu frames compared; %.1f %% of %llu draws skipped\n", frames.size(), 100.0 * share,
-              static_cast<unsigned long long>(without.drawn));
+  RecordProperty("points_sent_per_mille", static_cast<int>(std::lround(1000.0 * points_share)));
+  std::printf("%zu frames compared; %.1f %% of %llu draws skipped, %.1f %% of the points sent\n",
+              frames.size(), 100.0 * share, static_cast<unsigned long long>(without.drawn),
+              100.0 * points_share);
+}
+
+// A 1920x1080 colour target of its own, bound with its viewport while it lives.
+class FullHdTarget {
+ public:
+  FullHdTarget() {
+    const GlOffscreen& gl_off = gl_offscreen();
+    gl_off.glGenFramebuffers(1, &framebuffer_);
+    gl_off.glGenRenderbuffers(1, &colour_);
+    gl_off.glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    gl_off.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl_off.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl_off.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                     colour_);
+    complete_ = gl_off.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGetIntegerv(GL_VIEWPORT, window_viewport_);
+    glViewport(0, 0, kWidth, kHeight);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  }
+  ~FullHdTarget() {
+    const GlOffscreen& gl_off = gl_offscreen();
+    gl_off.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_off.glDeleteFramebuffers(1, &framebuffer_);
+    gl_off.glDeleteRenderbuffers(1, &colour_);
+    glViewport(window_viewport_[0], window_viewport_[1], window_viewport_[2], window_viewport_[3]);
+    glReadBuffer(GL_BACK);
+  }
+  bool complete() const { return complete_; }
+  static constexpr int kWidth = 1920;
+  static constexpr int kHeight = 1080;
+
+ private:
+  GLuint framebuffer_ = 0;
+  GLuint colour_ = 0;
+  GLint window_viewport_[4] = {};
+  bool complete_ = false;
+};
+
+TEST_F(CloudSkip, FullHdFramesAreTheSameBytesWithTrimmedDraws) {
+  FullHdTarget target;
+  ASSERT_TRUE(target.complete());
+  // The swarm at its widest, the bunny's window, the camera closing in, the title strips,
+  // the field's last seconds.
+  std::vector<int> frames;
+  for (double s : {70.0, 114.0, 160.0, 192.5, 195.0})
+    frames.push_back(static_cast<int>(std::lround(s * SHOW_SAMPLE_RATE / STEADY_FRAME_SAMPLES)));
+  const ShowPass trimmed = draw_show(frames, true);
+  const ShowPass every_point = draw_show(frames, false);
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_EQ(trimmed.hashes[i], every_point.hashes[i])
+        << "frame " << frames[i] << " (" << frames[i] / 60.0 << " s) differs at 1920x1080";
+  EXPECT_EQ(trimmed.lit_frames, frames.size());
+  EXPECT_LT(trimmed.points_sent, every_point.points_sent / 2);
 }
 
 // A small bright test cloud: 1024 points on a sphere of radius 0.05, red 0 with a red-less
@@ -233,6 +297,61 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
       EXPECT_GT(lit_beyond, 0) << sweep.name;
     }
   }
+}
+
+// Draws trimmed at the edge of the bound: a cloud whose alphas spread over 0 to 1, moved in
+// depth through the focal plane, towards the eye and far from it, drawn once trimmed and
+// once whole; the two frames must be the same bytes at every step, while the trimmed draw
+// sends anything from a few points to all of them.
+TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
+  const std::vector<Vec3> points = test_cloud_points();
+  std::vector<Vec4> colours(CLOUD_POINTS);
+  std::vector<float> alphas(CLOUD_POINTS);
+  for (int i = 0; i < CLOUD_POINTS; ++i) {
+    // Denser towards 0, where the alpha test's bound lies out of focus.
+    const double u = (i + 0.5) / CLOUD_POINTS;
+    alphas[i] = static_cast<float>(u * u * u);
+    colours[i] = Vec4{0.0f, 1.0f, 1.0f, alphas[i]};
+  }
+  upload_test_cloud(points, colours);
+  const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
+  gl.glUseProgram(MainParticle);
+  const GLfloat time_zero[16] = {};
+  gl.glUniformMatrix4fv(gl.glGetUniformLocation(MainParticle, "r"), 1, GL_FALSE, time_zero);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+  constexpr int kSteps = 120;
+  uint64_t fewest = CLOUD_POINTS, most = 0;
+  int lit = 0;
+  for (int step = 0; step <= kSteps; ++step) {
+    // Depth from 0.02 (near the eye) through the focal plane at 0.5 to 4.
+    const double depth = 0.02 + 3.98 * std::pow(static_cast<double>(step) / kSteps, 2.0);
+    const Mat4 instance = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, static_cast<float>(depth), 0, 1, 1, 1}};
+    std::vector<uint8_t> frames[2];
+    uint64_t sent[2] = {};
+    for (int whole = 0; whole < 2; ++whole) {
+      cloud_skip_reset();
+      g_cloud_skip.enabled = whole == 0;
+      glClear(GL_COLOR_BUFFER_BIT);
+      cloud_draws_or_skip(&instance, 1, ball, alphas.data());
+      frames[whole] = read_back();
+      sent[whole] = g_cloud_skip.points_sent;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "depth " << depth << ": " << sent[0] << " points sent";
+    EXPECT_EQ(sent[1], static_cast<uint64_t>(CLOUD_POINTS));
+    fewest = std::min(fewest, sent[0]);
+    most = std::max(most, sent[0]);
+    lit += lit_bytes(frames[1]) > 0;
+  }
+  // The sweep covers draws trimmed to a few points, draws that keep nearly all (in focus
+  // only the brightness cut trims the highest alphas) and lit frames.
+  EXPECT_LT(fewest, 64u);
+  EXPECT_GT(most, static_cast<uint64_t>(CLOUD_POINTS) * 9 / 10);
+  EXPECT_GT(lit, kSteps / 2);
 }
 
 }  // namespace

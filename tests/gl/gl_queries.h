@@ -13,6 +13,36 @@ struct GlQueries {
   PFNGLGETVERTEXATTRIBIVPROC glGetVertexAttribiv;
 };
 
+// An offscreen colour target of its own size, for frames larger than the window.
+struct GlOffscreen {
+  PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
+  PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers;
+  PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
+  PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers;
+  PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus;
+};
+
+inline const GlOffscreen& gl_offscreen() {
+#define QUENVARRA_GL_PROC(type, name) reinterpret_cast<type>(window_gl_proc_address(name))
+  static const GlOffscreen entries = {
+      QUENVARRA_GL_PROC(PFNGLGENFRAMEBUFFERSPROC, "glGenFramebuffers"),
+      QUENVARRA_GL_PROC(PFNGLBINDFRAMEBUFFERPROC, "glBindFramebuffer"),
+      QUENVARRA_GL_PROC(PFNGLDELETEFRAMEBUFFERSPROC, "glDeleteFramebuffers"),
+      QUENVARRA_GL_PROC(PFNGLGENRENDERBUFFERSPROC, "glGenRenderbuffers"),
+      QUENVARRA_GL_PROC(PFNGLBINDRENDERBUFFERPROC, "glBindRenderbuffer"),
+      QUENVARRA_GL_PROC(PFNGLDELETERENDERBUFFERSPROC, "glDeleteRenderbuffers"),
+      QUENVARRA_GL_PROC(PFNGLRENDERBUFFERSTORAGEPROC, "glRenderbufferStorage"),
+      QUENVARRA_GL_PROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, "glFramebufferRenderbuffer"),
+      QUENVARRA_GL_PROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, "glCheckFramebufferStatus"),
+  };
+#undef QUENVARRA_GL_PROC
+  return entries;
+}
+
 inline const GlQueries& gl_queries() {
   static const GlQueries queries = {
       reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(window_gl_proc_address("glGetAttribLocation")),

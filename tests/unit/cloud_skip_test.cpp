@@ -4,6 +4,7 @@
 // draw of the show at a stride and for random draws around every limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,6 +90,39 @@ TEST(CloudSkipDecide, EveryPointThinnedOutByItsAlpha) {
   // The same place with a point of alpha 0 among them is drawn.
   const CloudBall dense = {{0.0, 0.0, 0.0}, 0.01, 0.0};
   EXPECT_FALSE(cloud_skip_decide(at(0, 0, 0.5f + 0.095f, 1), dense));
+}
+
+// The particle program's sprite test for one point at a distance d from the focal plane,
+// in single precision as the geometry stage computes it, with the brightest sine term.
+bool sprite_emitted(float d, float alpha) {
+  const float s = 0.001f + d * 0.08f;
+  const float l = 0.001f / s;
+  const float c = std::pow(l, 1.5f);
+  const float t = std::min(std::max((alpha - c) / (0.5f * c - c), 0.0f), 1.0f);
+  const float b = 0.65f * std::pow(l, 2.0f) * (t * t * (3.0f - 2.0f * t)) / c;
+  return alpha <= c && b > 0.02f;
+}
+
+TEST(CloudPassableAlpha, NoAlphaAboveTheBoundPassesAndTheBoundIsClose) {
+  // From the focal plane to where no sprite is bright enough.
+  for (double d : {0.0, 1e-4, 0.003, 0.01, 0.05, 0.2, 1.0, 4.0, 10.0, 13.0}) {
+    const double bound = cloud_passable_alpha(d);
+    ASSERT_GT(bound, 0.0) << d;
+    // Every alpha a little above the bound fails at d and anywhere farther out.
+    for (double farther : {d, d + 0.01, d + 1.0}) {
+      for (double above : {1.0000001, 1.0001, 1.01, 1.5}) {
+        const float alpha = static_cast<float>(bound * above);
+        EXPECT_FALSE(sprite_emitted(static_cast<float>(farther), alpha))
+            << "d " << farther << " alpha " << alpha << " bound " << bound;
+      }
+    }
+    // And the bound is not loose: 1 % below it a point still lights at d.
+    EXPECT_TRUE(sprite_emitted(static_cast<float>(d), static_cast<float>(0.99 * bound)))
+        << d << ": " << bound;
+  }
+  // A point nearer the focal plane than 0 counts as on it; past 13.2 nothing is bright.
+  EXPECT_EQ(cloud_passable_alpha(-0.5), cloud_passable_alpha(0.0));
+  EXPECT_LT(cloud_passable_alpha(13.5), 0.0);
 }
 
 // Both forms of the decision for a list of draws of one cloud: the number of draws they

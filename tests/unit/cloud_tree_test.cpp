@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "cloud/branches.h"
 #include "cloud/tree.h"
+#include "cloud/tree_order.h"
 #include "math/random.h"
 #include "script/branch_colours.h"
 
@@ -162,6 +164,44 @@ TEST_F(CloudTreeTest, SecondExpansionKeepsShapeButDrawsNewAlphas) {
     if (first.colour[n].w == g_cloud_tree.colour[n].w) ++same_alpha;
   }
   EXPECT_LT(same_alpha, 10);
+}
+
+// The upload order: the same leaves, ascending alpha, ties in leaf order and NaN last,
+// while the tree and the staged positions keep the leaf order.
+TEST_F(CloudTreeTest, UploadOrderSortsTheLeavesByAlpha) {
+  branch_update(0.0f);
+  cloud_expand(BranchColours);
+  Vec4* leaves = &g_cloud_tree.colour[CLOUD_FIRST_LEAF];
+  // Ties and a NaN among the random alphas.
+  leaves[900].w = leaves[7].w;
+  leaves[3].w = leaves[7].w;
+  leaves[500].w = std::nanf("");
+  cloud_stage_positions();
+  const Vec3 first_staged = g_cloud_positions[0];
+  cloud_order_by_alpha();
+  EXPECT_EQ(g_cloud_positions[0].x, first_staged.x);
+
+  bool used[CLOUD_POINTS] = {};
+  int previous_leaf = -1;
+  for (int k = 0; k < CLOUD_POINTS; ++k) {
+    const Vec4& c = g_cloud_upload.colours[k];
+    const Vec3& p = g_cloud_upload.positions[k];
+    // The leaf this point came from: the first unused one with the same colour bytes.
+    int leaf = -1;
+    for (int i = 0; i < CLOUD_POINTS && leaf < 0; ++i)
+      if (!used[i] && std::memcmp(&leaves[i], &c, sizeof c) == 0) leaf = i;
+    ASSERT_GE(leaf, 0) << "point " << k << " is no leaf";
+    used[leaf] = true;
+    EXPECT_EQ(std::memcmp(&g_cloud_positions[leaf], &p, sizeof p), 0) << k;
+    EXPECT_EQ(std::memcmp(&g_cloud_upload.alphas[k], &c.w, sizeof c.w), 0) << k;
+    if (k > 0 && k < CLOUD_POINTS - 1) {
+      const float before = g_cloud_upload.alphas[k - 1];
+      EXPECT_LE(before, c.w) << k;
+      if (before == c.w) EXPECT_LT(previous_leaf, leaf) << k;
+    }
+    previous_leaf = leaf;
+  }
+  EXPECT_TRUE(std::isnan(g_cloud_upload.alphas[CLOUD_POINTS - 1]));
 }
 
 }  // namespace
