@@ -38,7 +38,7 @@ if [ "${LIVE_SOUND_BESIDE:-}" = pacat ]; then
   e2e_track $!
 fi
 
-"$build/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" \
+"$build/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" ${LIVE_SOUND_RECORDER_OPTIONS:-} \
   >"$WORK/recorder.txt" 2>"$WORK/recorder.err" &
 recorder=$!
 e2e_track "$recorder"
@@ -72,12 +72,9 @@ recorder_state=$(awk '$1 != "recording_from_ns" && $1 != "start_ns" { printf "%s
   "$WORK/recorder.txt")
 [[ "$start_ns" =~ ^[0-9]+$ && "$origin_ns" =~ ^[0-9]+$ ]] ||
   { fail "no timing (recorder: $start_ns, show: $origin_ns; recorder: $recorder_state)"; exit 1; }
-# The recorder's stamps must agree among themselves, or no offset can be trusted.
-read -r spread_low spread_high < <(awk '$1 == "stamp_spread_us" { print $2, $3 }' "$WORK/recorder.txt")
-trend=$(awk '$1 == "stamp_trend_us" { print $2 }' "$WORK/recorder.txt")
-awk -v l="$spread_low" -v h="$spread_high" -v t="$trend" \
-  'BEGIN { exit !(l >= -10000 && h <= 10000 && t >= -2000 && t <= 2000) }' ||
-  fail "the recorder's stamps disagree (spread $spread_low..$spread_high us, trend $trend us, limits ±10000 and ±2000 us; $recorder_state)"
+# Samples lost on the way would move everything after them.
+[ "$(awk '$1 == "hole_samples" { print $2 }' "$WORK/recorder.txt")" = 0 ] ||
+  fail "the recorder lost samples ($recorder_state)"
 [ $((origin_ns - from_ns)) -gt 0 ] ||
   fail "the show's origin came $(((from_ns - origin_ns) / 1000000)) ms before the recording settled"
 
@@ -105,5 +102,7 @@ done
 [ "$(fig dropouts)" = 0 ] ||
   fail "$(fig dropouts) dropouts ($(fig dropout_ms) ms in all, longest $(fig longest_dropout_ms) ms; limit 0); $state"
 [ -s "$WORK/show.err" ] && { echo "show stderr:"; cat "$WORK/show.err"; }
+# LIVE_SOUND_KEEP=DIR keeps the recording and the figures for a closer look.
+[ -n "${LIVE_SOUND_KEEP:-}" ] && cp "$WORK"/{recorder.txt,blocks.txt,figures.txt,origin.txt,recording.raw} "$LIVE_SOUND_KEEP"/
 
 finish

@@ -1,4 +1,4 @@
-// sink_recorder OUT.raw [--settle-ms N] [--no-feed] [--blocks LOG]
+// sink_recorder OUT.raw [--settle-ms N] [--fragment-ms N] [--no-feed] [--blocks LOG]
 // Records the null sink's monitor (nullsink.monitor) as raw 16-bit mono at 44100 Hz until
 // SIGINT or SIGTERM, and says when the recording's first sample was played, on
 // CLOCK_MONOTONIC_RAW (the show's clock).
@@ -36,6 +36,10 @@
 namespace {
 
 constexpr int64_t RATE = 44100;
+// The server's stamps count as steady when 90% of them lie within this of their median and
+// their median moves by no more than the trend limit over the recording.
+constexpr int64_t STEADY_US = 5000;
+constexpr int64_t STEADY_TREND_US = 2000;
 volatile sig_atomic_t g_stop = 0;
 
 void request_stop(int) { g_stop = 1; }
@@ -54,6 +58,7 @@ struct Recorder {
   std::FILE* out = nullptr;
   std::FILE* blocks = nullptr;
   bool feed = true;
+  int64_t fragment_us = 10000;  // the blocks the server hands over
   int64_t settle_ns = 1500000000;
   int64_t connected_ns = 0;           // the recording stream was ready
   int64_t received = 0;               // samples received, settled or not
@@ -63,6 +68,8 @@ struct Recorder {
   int64_t arrival_bound = INT64_MAX;  // an arrival-stamping recorder's start of sample 0 received
   bool settled = false;
   int64_t recording_from_ns = 0;
+  int64_t settled_bound =
+      INT64_MAX;                   // the same bound, for the file's sample 0, settled blocks only
   std::vector<int64_t> estimates;  // per settled block: when the file's sample 0 was played
   std::vector<int64_t> latencies_us;
   std::atomic<bool> failed{false};
@@ -118,6 +125,9 @@ void on_readable(pa_stream* stream, size_t, void*) {
         g_rec.holes += samples;
       }
       g_rec.written += samples;
+      // The block's last sample was played before it arrived.
+      g_rec.settled_bound =
+          std::min(g_rec.settled_bound, arrived - g_rec.written * 1000000000 / RATE);
     }
     g_rec.received += samples;
     pa_stream_drop(stream);
@@ -191,7 +201,8 @@ bool connect_streams() {
     g_rec.record = pa_stream_new(g_rec.context, "sink_recorder", &mono, nullptr);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(10000, &mono));
+    attr.fragsize =
+        static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(g_rec.fragment_us), &mono));
     ok = g_rec.record != nullptr;
     if (ok) {
       pa_stream_set_state_callback(g_rec.record, on_stream_state, nullptr);
@@ -220,6 +231,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--settle-ms") == 0 && i + 1 < argc)
       g_rec.settle_ns = std::atoll(argv[++i]) * 1000000;
+    else if (std::strcmp(argv[i], "--fragment-ms") == 0 && i + 1 < argc)
+      g_rec.fragment_us = std::atoll(argv[++i]) * 1000;
     else if (std::strcmp(argv[i], "--no-feed") == 0)
       g_rec.feed = false;
     else if (std::strcmp(argv[i], "--blocks") == 0 && i + 1 < argc)
@@ -230,8 +243,9 @@ int main(int argc, char** argv) {
       out_path = nullptr, i = argc;
   }
   if (out_path == nullptr) {
-    std::fprintf(stderr,
-                 "usage: sink_recorder OUT.raw [--settle-ms N] [--no-feed] [--blocks LOG]\n");
+    std::fprintf(
+        stderr,
+        "usage: sink_recorder OUT.raw [--settle-ms N] [--fragment-ms N] [--no-feed] [--blocks LOG]\n");
     return 2;
   }
   struct sigaction stop {};
@@ -276,20 +290,26 @@ int main(int argc, char** argv) {
   // Spread: how far the middle 90% of the estimates lie from the median. Trend: the
   // median of the last tenth less that of the first, which a recorder losing samples
   // (or a sink not running at its nominal rate) would show.
-  const int64_t start = median(g_rec.estimates);
+  const int64_t server_start = median(g_rec.estimates);
   std::vector<int64_t> sorted = g_rec.estimates;
   std::sort(sorted.begin(), sorted.end());
-  const int64_t low = sorted[n / 20], high = sorted[n - 1 - n / 20];
+  const int64_t low = sorted[n / 20] - server_start, high = sorted[n - 1 - n / 20] - server_start;
   const std::vector<int64_t> head(g_rec.estimates.begin(), g_rec.estimates.begin() + n / 10);
   const std::vector<int64_t> tail(g_rec.estimates.end() - n / 10, g_rec.estimates.end());
+  const int64_t trend = median(tail) - median(head);
+  // The server's figures are the stamp when they agree among themselves (PulseAudio); a
+  // server whose figures wander (PipeWire's PulseAudio service here swings by tens of
+  // milliseconds) is stamped by the earliest settled arrival instead, which can only err
+  // late, by the quickest hand-over of a block.
+  const bool server_steady = low >= -STEADY_US * 1000 && high <= STEADY_US * 1000 &&
+                             trend >= -STEADY_TREND_US * 1000 && trend <= STEADY_TREND_US * 1000;
+  const int64_t start = server_steady ? server_start : g_rec.settled_bound;
   std::printf(
-      "start_ns %lld\ntimed_blocks %zu\nstamp_spread_us %lld %lld\nstamp_trend_us %lld\n"
-      "latency_us %lld\narrival_start_ns %lld\n",
-      static_cast<long long>(start), n, static_cast<long long>((low - start) / 1000),
-      static_cast<long long>((high - start) / 1000),
-      static_cast<long long>((median(tail) - median(head)) / 1000),
-      static_cast<long long>(median(g_rec.latencies_us)),
-      static_cast<long long>(g_rec.arrival_bound +
-                             (g_rec.received - g_rec.written) * 1000000000 / RATE));
+      "start_ns %lld\nstamp_source %s\nserver_start_ns %lld\narrival_start_ns %lld\n"
+      "timed_blocks %zu\nstamp_spread_us %lld %lld\nstamp_trend_us %lld\nlatency_us %lld\n",
+      static_cast<long long>(start), server_steady ? "server" : "arrival",
+      static_cast<long long>(server_start), static_cast<long long>(g_rec.settled_bound), n,
+      static_cast<long long>(low / 1000), static_cast<long long>(high / 1000),
+      static_cast<long long>(trend / 1000), static_cast<long long>(median(g_rec.latencies_us)));
   return 0;
 }
