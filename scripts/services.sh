@@ -58,6 +58,14 @@ services_start_pipewire() {  # services_start_pipewire DIR
     [ "$name" = pipewire ] && for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
   done
   for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  # A desktop's PipeWire gets raised priority from rtkit; there is none here, so its
+  # threads get the niceness rtkit grants (-11) directly. At normal priority, under two
+  # busy loops, its 10 ms cycles came late and the sink played gaps of 4 to 15 ms.
+  local pid task
+  for name in pipewire pipewire-pulse; do
+    pid=$(cat "$dir/$name.pid")
+    for task in /proc/"$pid"/task/*; do renice -n -11 -p "${task##*/}" >/dev/null 2>&1; done
+  done
   pactl load-module module-null-sink sink_name=nullsink rate=44100 >/dev/null 2>&1 ||
     echo "services: no null sink on pipewire-pulse (see $dir/pipewire-pulse.log)" >&2
   # Wireplumber sees the new sink a moment later; until then the default cannot be set.

@@ -38,8 +38,8 @@ namespace {
 constexpr int64_t RATE = 44100;
 // The server's stamps count as steady when 90% of them lie within this of their median and
 // their median moves by no more than the trend limit over the recording.
-constexpr int64_t STEADY_US = 5000;
-constexpr int64_t STEADY_TREND_US = 2000;
+constexpr int64_t STEADY_US = 8000;
+constexpr int64_t STEADY_TREND_US = 5000;
 volatile sig_atomic_t g_stop = 0;
 
 void request_stop(int) { g_stop = 1; }
@@ -297,10 +297,12 @@ int main(int argc, char** argv) {
   const std::vector<int64_t> head(g_rec.estimates.begin(), g_rec.estimates.begin() + n / 10);
   const std::vector<int64_t> tail(g_rec.estimates.end() - n / 10, g_rec.estimates.end());
   const int64_t trend = median(tail) - median(head);
-  // The server's figures are the stamp when they agree among themselves (PulseAudio); a
-  // server whose figures wander (PipeWire's PulseAudio service here swings by tens of
-  // milliseconds) is stamped by the earliest settled arrival instead, which can only err
-  // late, by the quickest hand-over of a block.
+  // The server's figures are the stamp when they agree among themselves (PulseAudio: within
+  // 2 ms, trend within 3.3 ms over 25 s on a loaded machine); a server whose figures
+  // wander (PipeWire's PulseAudio service here: swings of 16 to 43 ms) is stamped by the
+  // earliest settled arrival instead. That one errs early by as much as the sink hands
+  // samples to its monitor ahead of playing them (12 ms on PulseAudio's null sink, where
+  // both can be compared) and late by the quickest hand-over of a block.
   const bool server_steady = low >= -STEADY_US * 1000 && high <= STEADY_US * 1000 &&
                              trend >= -STEADY_TREND_US * 1000 && trend <= STEADY_TREND_US * 1000;
   const int64_t start = server_steady ? server_start : g_rec.settled_bound;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# live_sound.sh on PipeWire's PulseAudio service (a server of its own, started here with a
+# display of its own): a short run, as the full-length run on PulseAudio covers drift.
+set -o pipefail
+: "${QUENVARRA_SOURCE_DIR:?}" "${QUENVARRA_BUILD_DIR:?}"
+command -v pipewire-pulse >/dev/null || { echo "FAIL: pipewire-pulse is not installed" >&2; exit 1; }
+source "$QUENVARRA_SOURCE_DIR/scripts/services.sh"
+QUENVARRA_AUDIO_SERVER=pipewire services_start
+trap services_stop EXIT
+pactl info | grep -q 'on PipeWire' || { echo "FAIL: no PipeWire server" >&2; exit 1; }
+LIVE_SOUND_SECONDS=${LIVE_SOUND_SECONDS:-20} bash "$QUENVARRA_SOURCE_DIR/tests/e2e/sound/live_sound.sh"
