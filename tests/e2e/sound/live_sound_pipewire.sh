@@ -2,9 +2,9 @@
 # live_sound.sh on PipeWire's PulseAudio service (a server of its own, started here with a
 # display of its own): a short run, as the full-length run on PulseAudio covers drift.
 # Run by hand, not by the suite: on this loaded two-core machine PipeWire's null sink hands
-# its monitor each cycle ahead of playing it and its timing figures wander, so the
-# recorder's start stamp is uncertain by 20 to 90 ms here (the short runs' figures: four of
-# seven off by more than 30 ms), while the sound itself had no gap in four runs.
+# its monitor each cycle ahead of playing it and its timing figures wander by tens of
+# milliseconds, so the recorder's start stamp is uncertain by as much (one of six runs
+# read -40 ms); the sound itself had no gap in those six runs.
 set -o pipefail
 : "${QUENVARRA_SOURCE_DIR:?}" "${QUENVARRA_BUILD_DIR:?}"
 command -v pipewire-pulse >/dev/null || { echo "FAIL: pipewire-pulse is not installed" >&2; exit 1; }
