@@ -96,6 +96,13 @@ within "$start_offset" -30 30 ||
   fail "start offset $start_offset ms (limit ±30 ms, $(awk -v v="$start_offset" 'BEGIN { a = v < 0 ? -v : v; printf "%.1f", a - 30 }') ms over); $state"
 drift=$(fig drift_ms)
 within "$drift" -20 20 || fail "drift $drift ms (limit ±20 ms); $state"
+# The offsets above count samples, so they see samples lost or added but not a sink that
+# plays at a rate off the clock; the server-stamped recorder sees that as its stamps' trend.
+if [ "$(awk '$1 == "stamp_source" { print $2 }' "$WORK/recorder.txt")" = server ]; then
+  clock_drift=$(awk '$1 == "stamp_trend_us" { printf "%.1f", $2 / 1000 }' "$WORK/recorder.txt")
+  echo "clock_drift_ms $clock_drift"
+  within "$clock_drift" -20 20 || fail "the sound drifts $clock_drift ms from the clock (limit ±20 ms); $state"
+fi
 for p in "${points[@]}"; do
   [ "$(fig "offset_ms_$p")" != none ] || fail "soundtrack not found at $p s; $state"
 done

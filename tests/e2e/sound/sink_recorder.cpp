@@ -36,10 +36,13 @@
 namespace {
 
 constexpr int64_t RATE = 44100;
-// The server's stamps count as steady when 90% of them lie within this of their median and
-// their median moves by no more than the trend limit over the recording.
+// The server's stamps count as steady when 90% of the first seconds' ones lie within this
+// of their median.
 constexpr int64_t STEADY_US = 8000;
-constexpr int64_t STEADY_TREND_US = 5000;
+// The start is taken from the first seconds of the recording (the show starts right after
+// it settles): a sink whose sample rate is off from the clock moves later estimates, and
+// that movement is the sound's drift from the clock, reported as stamp_trend_us.
+constexpr int64_t HEAD_NS = 5000000000;
 volatile sig_atomic_t g_stop = 0;
 
 void request_stop(int) { g_stop = 1; }
@@ -72,6 +75,7 @@ struct Recorder {
       INT64_MAX;                   // the same bound, for the file's sample 0, settled blocks only
   std::vector<int64_t> estimates;  // per settled block: when the file's sample 0 was played
   std::vector<int64_t> latencies_us;
+  size_t head_blocks = 0;  // the estimates from the recording's first HEAD_NS
   std::atomic<bool> failed{false};
 };
 
@@ -126,8 +130,9 @@ void on_readable(pa_stream* stream, size_t, void*) {
       }
       g_rec.written += samples;
       // The block's last sample was played before it arrived.
-      g_rec.settled_bound =
-          std::min(g_rec.settled_bound, arrived - g_rec.written * 1000000000 / RATE);
+      if (arrived - g_rec.recording_from_ns < HEAD_NS)
+        g_rec.settled_bound =
+            std::min(g_rec.settled_bound, arrived - g_rec.written * 1000000000 / RATE);
     }
     g_rec.received += samples;
     pa_stream_drop(stream);
@@ -147,6 +152,7 @@ void on_readable(pa_stream* stream, size_t, void*) {
       std::fflush(stdout);
     } else if (g_rec.settled && timed) {
       g_rec.estimates.push_back(read_index_ns - g_rec.written * 1000000000 / RATE);
+      if (arrived - g_rec.recording_from_ns < HEAD_NS) g_rec.head_blocks = g_rec.estimates.size();
       g_rec.latencies_us.push_back(latency_us);
     }
   }
@@ -287,30 +293,30 @@ int main(int argc, char** argv) {
     std::printf("start_ns none\ntimed_blocks %zu\n", n);
     return 1;
   }
-  // Spread: how far the middle 90% of the estimates lie from the median. Trend: the
-  // median of the last tenth less that of the first, which a recorder losing samples
-  // (or a sink not running at its nominal rate) would show.
-  const int64_t server_start = median(g_rec.estimates);
-  std::vector<int64_t> sorted = g_rec.estimates;
+  // Spread: how far the middle 90% of the first seconds' estimates lie from their median.
+  // Trend: the median of the last tenth of all estimates less the start: how far the sink's
+  // samples have moved from the clock by the end (a sink running fast makes it negative).
+  const size_t h = std::max<size_t>(g_rec.head_blocks, 10);
+  const std::vector<int64_t> head(g_rec.estimates.begin(), g_rec.estimates.begin() + h);
+  const int64_t server_start = median(head);
+  std::vector<int64_t> sorted = head;
   std::sort(sorted.begin(), sorted.end());
-  const int64_t low = sorted[n / 20] - server_start, high = sorted[n - 1 - n / 20] - server_start;
-  const std::vector<int64_t> head(g_rec.estimates.begin(), g_rec.estimates.begin() + n / 10);
+  const int64_t low = sorted[h / 20] - server_start, high = sorted[h - 1 - h / 20] - server_start;
   const std::vector<int64_t> tail(g_rec.estimates.end() - n / 10, g_rec.estimates.end());
-  const int64_t trend = median(tail) - median(head);
+  const int64_t trend = median(tail) - server_start;
   // The server's figures are the stamp when they agree among themselves (PulseAudio: within
-  // 2 ms, trend within 3.3 ms over 25 s on a loaded machine); a server whose figures
-  // wander (PipeWire's PulseAudio service here: swings of 16 to 43 ms) is stamped by the
-  // earliest settled arrival instead. That one errs early by as much as the sink hands
-  // samples to its monitor ahead of playing them (12 ms on PulseAudio's null sink, where
-  // both can be compared) and late by the quickest hand-over of a block.
-  const bool server_steady = low >= -STEADY_US * 1000 && high <= STEADY_US * 1000 &&
-                             trend >= -STEADY_TREND_US * 1000 && trend <= STEADY_TREND_US * 1000;
+  // 2 ms on a loaded machine); a server whose figures wander (PipeWire's PulseAudio service
+  // here: swings of 16 to 43 ms) is stamped by the earliest settled arrival instead. That
+  // one errs early by as much as the sink hands samples to its monitor ahead of playing
+  // them (12 ms on PulseAudio's null sink, where both can be compared) and late by the
+  // quickest hand-over of a block.
+  const bool server_steady = low >= -STEADY_US * 1000 && high <= STEADY_US * 1000;
   const int64_t start = server_steady ? server_start : g_rec.settled_bound;
   std::printf(
       "start_ns %lld\nstamp_source %s\nserver_start_ns %lld\narrival_start_ns %lld\n"
-      "timed_blocks %zu\nstamp_spread_us %lld %lld\nstamp_trend_us %lld\nlatency_us %lld\n",
+      "timed_blocks %zu\nhead_blocks %zu\nstamp_spread_us %lld %lld\nstamp_trend_us %lld\nlatency_us %lld\n",
       static_cast<long long>(start), server_steady ? "server" : "arrival",
-      static_cast<long long>(server_start), static_cast<long long>(g_rec.settled_bound), n,
+      static_cast<long long>(server_start), static_cast<long long>(g_rec.settled_bound), n, h,
       static_cast<long long>(low / 1000), static_cast<long long>(high / 1000),
       static_cast<long long>(trend / 1000), static_cast<long long>(median(g_rec.latencies_us)));
   return 0;
