@@ -68,21 +68,24 @@ echo "sink peak while the packaged show played: $level"
 check "the packaged show plays the installed soundtrack" awk -v v="$level" 'BEGIN { exit !(v > 0.1) }'
 
 # The capture tool from the scratch root finds the data of its own prefix: run from an
-# empty folder, with no --data.
+# empty folder, with no --data, it renders a frame into a video with the packaged
+# soundtrack (without one a video is refused).
 capture="$root/usr/bin/quenvarra-capture"
 mkdir "$WORK/empty"
 (cd "$WORK/empty" && unset DISPLAY WAYLAND_DISPLAY &&
-  "$capture" --png frames --from 1200 --to 1200 --size 320x180 --quiet) >"$WORK/capture.out" 2>&1
+  "$capture" --mp4 frame.mp4 --from 1200 --to 1200 --size 320x180 --quiet) >"$WORK/capture.out" 2>&1
 status=$?
 cat "$WORK/capture.out"
-[ $status -eq 0 ] || fail "the packaged capture ended with status $status"
-check "the packaged capture renders a frame from the packaged data" \
-  [ -s "$WORK/empty/frames/frame_001200.png" ]
+check "the packaged capture renders from the packaged data (status $status)" [ $status -eq 0 ]
+probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$WORK/empty/frame.mp4"; }
+check "its video holds one frame" [ "$(probe v stream=nb_frames)" = 1 ]
+check "its video carries the packaged soundtrack" [ "$(probe a stream=codec_type)" = audio ]
 check "--version names the project's version" grep -q "^quenvarra-capture $version" <("$capture" --version)
 
 # The manual page and --help list the same options.
-man_options=$(zcat "$root/usr/share/man/man1/quenvarra-capture.1.gz" | sed -n 's/^\\fB\\-\\-\([a-z-]*\)\\fR.*/--\1/p; s/^\\fB\\-[a-z]\\fR, \\fB\\-\\-\([a-z-]*\)\\fR.*/--\1/p' | sed 's/\\-/-/g' | sort)
-help_options=$("$capture" --help | sed -n 's/^  \(-[a-z], \)\?\(--[a-z-]*\).*/\2/p' | sort)
+man_options=$(zcat "$root/usr/share/man/man1/quenvarra-capture.1.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' |
+  sed -n 's/^\(\\fB\\-[a-z]\\fR, \)\{0,1\}\\fB\\-\\-\([a-z0-9\\-]*\)\\fR.*/--\2/p' | sed 's/\\-/-/g' | sort)
+help_options=$("$capture" --help | sed -n 's/^  \(-[a-z], \)\{0,1\}\(--[a-z0-9-]*\).*/\2/p' | sort)
 echo "options in the manual page: $(echo $man_options)"
 check "--help lists options" [ -n "$help_options" ]
 check "the manual page lists the options of --help" [ "$man_options" = "$help_options" ]
