@@ -76,7 +76,12 @@ install(FILES ${man_dir}/quenvarra.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
 
 # The Debian package: what cmake --install puts under /usr, its library dependencies found
 # by dpkg-shlibdeps. DESTDIR staging keeps CMAKE_INSTALL_PREFIX at /usr for the menu entry.
-install(FILES share/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+configure_file(share/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  COMMAND gzip -9n -f -k ${CMAKE_BINARY_DIR}/doc/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog)
+add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+install(FILES share/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_GENERATOR DEB)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
@@ -90,7 +95,7 @@ locked to its clock, renders 198 seconds of glowing additive particles. MIDI\n\
 knobs tune the colours live. quenvarra-capture renders the show offscreen into\n\
 frames, a video with the soundtrack or a contact sheet.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

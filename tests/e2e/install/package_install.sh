@@ -24,7 +24,7 @@ for library in libsdl2 libpulse0 libmpg123 librtmidi libx11 libpng libc6 libstdc
   check "depends on $library (from dpkg-shlibdeps)" grep -q "$library" <<<"$depends"
 done
 
-lintian --no-tag-display-limit "$deb" >"$WORK/lintian.out" 2>&1
+lintian --tag-display-limit 0 "$deb" >"$WORK/lintian.out" 2>&1
 cat "$WORK/lintian.out"
 check "lintian reports no error" [ -z "$(grep '^E:' "$WORK/lintian.out")" ]
 
@@ -33,7 +33,7 @@ for file in bin/quenvarra bin/quenvarra_clipboard bin/quenvarra-capture \
     share/quenvarra/Pellimoor.mp3 share/quenvarra/bunny.tga share/quenvarra/TEX.tga \
     share/applications/quenvarra.desktop share/icons/hicolor/scalable/apps/quenvarra.svg \
     share/man/man6/quenvarra.6.gz share/man/man1/quenvarra-capture.1.gz \
-    share/doc/quenvarra/copyright; do
+    share/doc/quenvarra/copyright share/doc/quenvarra/changelog.gz; do
   check "the package holds /usr/$file" [ -s "$root/usr/$file" ]
 done
 for file in Pellimoor.mp3 bunny.tga TEX.tga; do
