@@ -79,9 +79,13 @@ echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
 $SUDO apt-get update -qq || true
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 
-# The package enables its units even when it may not start them: undo that, so the next
-# boot starts no ssh server either. Only when this run installed the package.
-if [[ " ${missing[*]} " == *" openssh-server "* ]] && command -v systemctl >/dev/null; then
-  for unit in ssh.service ssh.socket; do $SUDO systemctl disable "$unit" >/dev/null 2>&1 || true; done
+# The package enables its unit (and its init script's boot links) even when it may not
+# start them: undo that, so the next boot starts no ssh server either. Only when this run
+# installed the package.
+if [[ " ${missing[*]} " == *" openssh-server "* ]]; then
+  if command -v systemctl >/dev/null; then
+    for unit in ssh.service ssh.socket; do $SUDO systemctl disable "$unit" >/dev/null 2>&1 || true; done
+  fi
+  if command -v update-rc.d >/dev/null; then $SUDO update-rc.d ssh disable >/dev/null 2>&1 || true; fi
 fi
 remove_policy

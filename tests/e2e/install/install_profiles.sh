@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/install-deps.sh against stand-ins for dpkg-query, apt-get, sudo and systemctl
-# that record what they were asked: the run profile asks for no test package; the test
+# scripts/install-deps.sh against stand-ins for dpkg-query, apt-get, sudo, systemctl and
+# update-rc.d that record what they were asked: the run profile asks for no test package; the test
 # profile installs openssh-server under a policy-rc.d that refuses service starts and
 # removes it afterwards (also when apt-get fails), disables the unit it installed, and
 # changes nothing about the ssh service when the package was already there or a
@@ -28,6 +28,7 @@ else echo "policy none" >>"$FAKE_LOG"; fi
 exit "${FAKE_APT_STATUS:-0}"
 FAKE
 printf '#!/usr/bin/env bash\necho "systemctl $*" >>"$FAKE_LOG"\n' >"$fake/systemctl"
+printf '#!/usr/bin/env bash\necho "update-rc.d $*" >>"$FAKE_LOG"\n' >"$fake/update-rc.d"
 printf '#!/usr/bin/env bash\ncat >/dev/null\n' >"$fake/debconf-set-selections"
 printf '#!/usr/bin/env bash\necho "sudo $1" >>"$FAKE_LOG"\nexec "$@"\n' >"$fake/sudo"
 printf '#!/usr/bin/env bash\n[ "$1" = -u ] && echo "${FAKE_UID:-0}" || exec /usr/bin/id "$@"\n' >"$fake/id"
@@ -65,6 +66,7 @@ check "test asks for lintian" asked lintian
 check "service starts are refused while it installs (policy-rc.d exits 101)" grep -qx 'policy 101' "$FAKE_LOG"
 check "the policy-rc.d is removed afterwards" [ ! -e "$QUENVARRA_POLICY_RC_D" ]
 check "the installed ssh unit is disabled" grep -qx 'systemctl disable ssh.service' "$FAKE_LOG"
+check "the installed ssh init script is disabled" grep -qx 'update-rc.d ssh disable' "$FAKE_LOG"
 
 # 3. apt-get fails: the policy-rc.d goes all the same, and the failure is reported.
 FAKE_APT_STATUS=100 deps test
@@ -76,7 +78,7 @@ echo openssh-server >"$FAKE_INSTALLED"
 deps test
 check "already installed: no policy-rc.d during the install" grep -qx 'policy none' "$FAKE_LOG"
 check "already installed: openssh-server not asked for" not_asked openssh-server
-check "already installed: systemctl not called" bash -c "! grep -q systemctl '$FAKE_LOG'"
+check "already installed: neither systemctl nor update-rc.d called" bash -c "! grep -q 'systemctl\\|update-rc.d' '$FAKE_LOG'"
 
 # 5. The administrator's own policy-rc.d is kept as it is.
 : >"$FAKE_INSTALLED"
