@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # scripts/install-deps.sh against stand-ins for dpkg-query, apt-get, sudo, systemctl and
-# update-rc.d that record what they were asked: the run profile asks for no test package; the test
-# profile installs openssh-server under a policy-rc.d that refuses service starts and
-# removes it afterwards (also when apt-get fails), disables the unit it installed, and
-# changes nothing about the ssh service when the package was already there or a
-# policy-rc.d of the administrator's exists; through sudo when not root.
+# update-rc.d that record what they were asked: the run profile asks for no test package;
+# the test profile installs openssh-server under a policy-rc.d that refuses service starts
+# and removes it afterwards (also when apt-get fails), disables the unit and init script it
+# installed, and changes nothing about the ssh service when the package was already there
+# or a policy-rc.d of the administrator's exists; through sudo when not root.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/e2e.bash"
 e2e_scratch install-profiles
 fake=$WORK/bin
