@@ -25,11 +25,18 @@ run_checksum() {  # BINARY OUTPUT
 # NAME COMPILER FLAGS
 build_variant() {
   local dir=$work/$1 start=$SECONDS
-  if ! cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER="$2" -DCMAKE_CXX_FLAGS="$3" -DQUENVARRA_BENCH=OFF \
-      >"$dir.configure.log" 2>&1; then
-    echo "FAIL: configuring $1 (see $dir.configure.log)"
-    return 1
+  # A folder configured before with the same compiler and flags is only built again (the
+  # build re-runs CMake itself when a CMakeLists.txt changed); ccache when installed.
+  local args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$2" -DCMAKE_CXX_FLAGS="$3"
+    -DQUENVARRA_BENCH=OFF)
+  command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir.args" 2>/dev/null)" != "${args[*]}" ]; then
+    rm -rf "$dir"
+    if ! cmake -S "$source" -B "$dir" "${args[@]}" >"$dir.configure.log" 2>&1; then
+      echo "FAIL: configuring $1 (see $dir.configure.log)"
+      return 1
+    fi
+    echo "${args[*]}" >"$dir.args"
   fi
   if ! cmake --build "$dir" -j"$jobs" --target show_state_checksum >"$dir.build.log" 2>&1; then
     echo "FAIL: building $1 (see $dir.build.log)"

@@ -5,6 +5,7 @@
 #include "capture_options.h"
 #include "capture_run.h"
 #include "capture_usage.h"
+#include "install_data.h"
 #include "shell/heap_keep.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     std::fputs(capture_usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("quenvarra-capture %s\n", QUENVARRA_VERSION);
+    return 0;
+  }
+  if (options.data_dir.empty()) options.data_dir = installed_data_dir();
   heap_keep_for_frames();
   return capture_run(options);
 }

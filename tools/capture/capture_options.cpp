@@ -81,7 +81,7 @@ bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& op
                                : "bad value for " + arg + ": '" + value + "' (" + reason + ")";
       return false;
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
   }
   return resolve(s, error);
 }

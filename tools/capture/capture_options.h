@@ -35,6 +35,7 @@ struct CaptureOptions {
   bool quiet = false;
   bool check_only = false;  // --check: the checks before rendering, then exit
   bool help = false;
+  bool version = false;  // --version: print it and exit
 };
 
 // Moments of the default contact sheet: the swarm forming, the surfaces and patterns of
@@ -44,6 +45,7 @@ struct CaptureOptions {
 extern const std::vector<double> CAPTURE_DEFAULT_MOMENTS;
 
 // Parses argv (argv[0] is the program). On failure returns false with a one-line message
-// naming the offending argument. --help sets help and succeeds without checking the rest.
+// naming the offending argument. --help (or --version) sets help (version) and succeeds
+// without checking the rest.
 bool capture_options_parse(int argc, const char* const* argv, CaptureOptions& options,
                            std::string& error);

@@ -168,7 +168,8 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
      }},
     {"--data", nullptr, "DIR", GROUP_OTHER, WithJoin::accepted,
      "folder with Pellimoor.mp3, bunny.tga and TEX.tga (default: the\n"
-     "working directory); output paths stay relative to where you are",
+     "working directory, or PREFIX/share/quenvarra when installed);\n"
+     "output paths stay relative to where you are",
      [](ParseState& s, const std::string& v) -> std::string {
        if (v.empty()) return "a path";
        s.o.data_dir = v;
@@ -191,6 +192,11 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
     {"--help", "-h", nullptr, GROUP_OTHER, WithJoin::refused, "this text",
      [](ParseState& s, const std::string&) -> std::string {
        s.o.help = true;
+       return "";
+     }},
+    {"--version", nullptr, nullptr, GROUP_OTHER, WithJoin::refused, "prints the version and exits",
+     [](ParseState& s, const std::string&) -> std::string {
+       s.o.version = true;
        return "";
      }},
 };

@@ -3,11 +3,13 @@
 # them: with local jobs alone, and with local jobs plus ssh to this machine through an ssh
 # server of the test's own. The joined video's frames equal a single run's (lossless); a
 # chunk that fails once is retried and the farm says so; a chunk that fails every time
-# ends the farm with status 1, naming it, and no video.
+# ends the farm with status 1, naming it, and no video. No TCP port listens after the
+# test that did not listen before it.
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/capture.bash"
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sshd.bash"
 e2e_on_exit sshd_stop
 FARM=$SOURCE/tools/capture-farm
+ports_before=$(listening_tcp_ports)
 
 frame_md5s() { ffmpeg -v error -i "$1" -map 0:v:0 -fps_mode passthrough -f framemd5 - | grep -v '^#' | awk '{ print $NF }'; }
 probe() { ffprobe -v error "${@:2}" -of default=noprint_wrappers=1:nokey=1 "$1"; }
@@ -102,4 +104,9 @@ x.mp4 --knobs 2:0.5(45)|bad knob entry 1
 x.mp4 --png frames|--png is the farm's to set
 CASES
 check "a refused farm makes no chunk folder" [ ! -e x.mp4.chunks ]
+
+# 6. No server outlives the farm: its sshd is stopped and nothing else was left listening.
+sshd_stop
+new_ports=$(comm -13 <(echo "$ports_before") <(listening_tcp_ports))
+check "no TCP port listens after the farm that did not before${new_ports:+: $new_ports}" [ -z "$new_ports" ]
 finish

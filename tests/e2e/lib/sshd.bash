@@ -4,6 +4,10 @@
 # sshlogin for this machine over that server.
 SSHD_PID=""
 
+# The TCP ports listening on this machine, one address:port a line (ss -ltn): the farm's
+# test compares them before and after, so no server it started outlives it.
+listening_tcp_ports() { ss -ltnH | awk '{ print $4 }' | sort -u; }
+
 sshd_start() {  # sshd_start FOLDER
   local dir=$1 port
   mkdir -p "$dir" && chmod 700 "$dir" && rm -f "$dir"/host_key* "$dir"/user_key* "$dir"/known_hosts
