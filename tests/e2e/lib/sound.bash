@@ -26,3 +26,15 @@ peak() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max=$3} /Minimum ampl
 make_tone_mp3() {  # make_tone_mp3 FILE
   sox -n -r 44100 -c 2 "$1.wav" synth 8 sine 440 vol 0.5 && lame --quiet "$1.wav" "$1" && rm -f "$1.wav"
 }
+
+# Waits until the timed recorder (tests/e2e/sound/sink_recorder) says its recording has
+# settled: sound played before its "recording_from_ns" line is not in the file, so what a
+# test measures starts after it. Returns 1 when the recorder ended or 10 s went by first.
+sink_recorder_wait_settled() {  # sink_recorder_wait_settled PID OUTPUT
+  for _ in $(seq 200); do
+    grep -q '^recording_from_ns' "$2" && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  grep -q '^recording_from_ns' "$2"
+}

@@ -15,6 +15,7 @@
 # figure failed, by how much, and the recorder's own timing figures.
 set -o pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sound.bash"
 : "${DISPLAY:?}" "${PULSE_SERVER:?}"
 build=$BUILD
 e2e_scratch live-sound
@@ -43,12 +44,7 @@ fi
 recorder=$!
 e2e_track "$recorder"
 # The show starts once the recording has settled (nothing before that is in the file).
-for _ in $(seq 200); do
-  grep -q '^recording_from_ns' "$WORK/recorder.txt" && break
-  kill -0 "$recorder" 2>/dev/null || break
-  sleep 0.05
-done
-grep -q '^recording_from_ns' "$WORK/recorder.txt" ||
+sink_recorder_wait_settled "$recorder" "$WORK/recorder.txt" ||
   { fail "the recorder did not settle"; cat "$WORK/recorder.txt" "$WORK/recorder.err"; exit 1; }
 
 start_and_wait_for_window 'Quenvarra!' 60 env -C "$WORK" "$build/tests/show_reporting_origin" \

@@ -5,16 +5,19 @@
 # clock origin the tune read for it ("sound from frame N at origin_ns T" on its output).
 set -o pipefail
 source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/show_process.bash"
+source "$QUENVARRA_SOURCE_DIR/tests/e2e/lib/sound.bash"
 : "${DISPLAY:?}" "${PULSE_SERVER:?}"
 e2e_scratch tune-sound
 default_data_ready "$BUILD" >/dev/null || exit 1
 cp "$BUILD"/data/{Pellimoor.mp3,bunny.tga,TEX.tga} "$WORK"/
 ffmpeg -v error -i "$WORK/Pellimoor.mp3" -f f32le -ac 2 -ar 44100 "$WORK/track.f32" || exit 1
 
-"$BUILD/tests/sink_recorder" "$WORK/recording.raw" >"$WORK/recorder.txt" &
+"$BUILD/tests/sink_recorder" "$WORK/recording.raw" >"$WORK/recorder.txt" 2>"$WORK/recorder.err" &
 recorder=$!
 e2e_track "$recorder"
-sleep 0.5
+# The tune starts once the recording has settled (nothing before that is in the file).
+sink_recorder_wait_settled "$recorder" "$WORK/recorder.txt" ||
+  { fail "the recorder did not settle"; cat "$WORK/recorder.txt" "$WORK/recorder.err"; exit 1; }
 
 start_and_wait_for_window 'Quenvarra!' 60 env -C "$WORK" "$BUILD/quenvarra-tune" --from 30 \
   --no-readout --size 320x180 >"$WORK/tune.out" 2>"$WORK/tune.err" ||
