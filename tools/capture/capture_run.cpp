@@ -380,6 +380,13 @@ int capture_run(const CaptureOptions& given) {
     if (!std::filesystem::is_directory(folder, ignored))
       return capture_fail("the folder " + folder.string() + " for " + o.output_path +
                           " does not exist");
+    // A folder the user cannot write, a read-only or pseudo file system: refused now, with
+    // the system's own reason, rather than after the drawing.
+    std::string cause;
+    if (!output_test_create(o.output_path, cause)) {
+      capture_fail("cannot write " + o.output_path + ": " + cause);
+      return 2;
+    }
   }
   const bool video = o.output == CaptureOutput::video || o.output == CaptureOutput::join;
   if (video) {
