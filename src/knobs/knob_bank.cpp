@@ -1,6 +1,7 @@
 #include "knobs/knob_bank.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "knobs/knob_export.h"
 #include "platform/platform.h"
@@ -64,7 +65,9 @@ void knobs_close() {
   // After this no callback runs, so the export below sees a quiescent bank.
   midi_close_all();
   if (knobs_export_line(g_export_text) == 0) return;  // nothing touched: clipboard left alone
-  clipboard_publish(g_export_text);
+  // Where no clipboard can be reached (the display has gone) the line is kept on stderr.
+  if (!clipboard_publish(g_export_text))
+    std::fprintf(stderr, "The knobs could not be put on the clipboard: %s\n", g_export_text);
 }
 
 unsigned knobs_device_count() { return g_knobs.device_count; }

@@ -155,6 +155,10 @@ bool skip_to_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& cou
 
 enum class RangeEnd { done, stopped, failed };
 
+// How long after a stop request the video writer may still be stuck before its encoder
+// is given up: frames already handed over normally go out within a fraction of this.
+constexpr double ENCODER_STOP_GRACE_SECONDS = 2.0;
+
 // Frames drawn but not yet collected from GL: one is copied into its slot while the one
 // before is collected, so the GL thread never waits for a copy it has just started.
 constexpr int READBACK_SLOTS = 2;
@@ -168,10 +172,10 @@ constexpr int WRITER_BUFFERS = 3;
 // failed read-back or write ends everything at once with error set; the frames after it
 // are not written.
 RangeEnd render_range(const CaptureOptions& o, ProgressBar& bar, CaptureCounts& counts,
-                      std::string& error, FrameWrite write_frame) {
+                      std::string& error, FrameWrite write_frame, WriterGiveUp give_up = {}) {
   if (!frame_readback_open(o.width, o.height, READBACK_SLOTS, error)) return RangeEnd::failed;
   const size_t frame_bytes = static_cast<size_t>(o.width) * o.height * 3;
-  frame_writer_start(frame_bytes, WRITER_BUFFERS, std::move(write_frame));
+  frame_writer_start(frame_bytes, WRITER_BUFFERS, std::move(write_frame), std::move(give_up));
   const int64_t total = o.last_frame - o.first_frame + 1;
   const auto slot_of = [&o](int64_t frame) {
     return static_cast<int>((frame - o.first_frame) % READBACK_SLOTS);
@@ -278,14 +282,30 @@ int capture_video(const CaptureOptions& o, ProgressBar& bar) {
   if (!video_open(encoder, settings, error)) return capture_fail(error);
 
   const size_t frame_bytes = static_cast<size_t>(o.width) * o.height * 3;
-  const RangeEnd end =
-      render_range(o, bar, counts, error,
-                   [&encoder, frame_bytes](int64_t, const uint8_t* pixels, std::string& why) {
-                     return video_write_frame(encoder, pixels, frame_bytes, why);
-                   });
+  // An encoder that is alive but no longer reads would block the writer for ever: once a
+  // stop is asked for, the writer has a few seconds to get on; then ffmpeg is given up.
+  double stop_seen = -1.0;
+  const auto give_up = [&encoder, &stop_seen] {
+    if (stop_request_signal() == 0) return false;
+    const double now = progress_now();
+    if (stop_seen < 0.0) stop_seen = now;
+    if (now - stop_seen < ENCODER_STOP_GRACE_SECONDS) return false;
+    video_abandon(encoder);
+    return true;
+  };
+  const RangeEnd end = render_range(
+      o, bar, counts, error,
+      [&encoder, frame_bytes](int64_t, const uint8_t* pixels, std::string& why) {
+        return video_write_frame(encoder, pixels, frame_bytes, why);
+      },
+      give_up);
   std::string close_error;
   const bool finished = video_close(encoder, close_error);
   std::error_code ignored;
+  if (encoder.abandoned) {
+    std::filesystem::remove(temporary, ignored);
+    return interrupted_status("ffmpeg had stopped reading frames; no video was written");
+  }
   if (end == RangeEnd::failed || !finished) {
     const std::string note = full_disk_note(temporary);
     std::filesystem::remove(temporary, ignored);
@@ -380,6 +400,13 @@ int capture_run(const CaptureOptions& given) {
     if (!std::filesystem::is_directory(folder, ignored))
       return capture_fail("the folder " + folder.string() + " for " + o.output_path +
                           " does not exist");
+    // A folder the user cannot write, a read-only or pseudo file system: refused now, with
+    // the system's own reason, rather than after the drawing.
+    std::string cause;
+    if (!output_test_create(o.output_path, cause)) {
+      capture_fail("cannot write " + o.output_path + ": " + cause);
+      return 2;
+    }
   }
   const bool video = o.output == CaptureOutput::video || o.output == CaptureOutput::join;
   if (video) {

@@ -10,11 +10,18 @@
 // Writes one frame (top row first); false with error set ends the writing.
 using FrameWrite = std::function<bool(int64_t frame, const uint8_t* pixels, std::string& error)>;
 
+// Asked every 100 ms while the GL thread waits for the writer (for a free buffer, or for
+// the last frames at the end); true when it gave up on the writing and has made the
+// blocked write fail (a stuck encoder killed), after which nothing waits for it.
+using WriterGiveUp = std::function<bool()>;
+
 // Starts the thread with `buffers` buffers of frame_bytes each. The thread takes no stop
-// signal: the GL thread decides when to stop and every frame handed over is written.
-void frame_writer_start(size_t frame_bytes, int buffers, FrameWrite write);
-// A buffer to fill with the next frame, once one is free; nullptr once a write failed
-// (nothing more will be written).
+// signal: the GL thread decides when to stop and every frame handed over is written,
+// unless give_up (optional) gives up on the writing.
+void frame_writer_start(size_t frame_bytes, int buffers, FrameWrite write,
+                        WriterGiveUp give_up = {});
+// A buffer to fill with the next frame, once one is free; nullptr once a write failed or
+// the writing was given up (nothing more will be written).
 uint8_t* frame_writer_take();
 // Hands a buffer from frame_writer_take over with its frame number; frames are written
 // in the order handed over.

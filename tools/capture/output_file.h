@@ -9,3 +9,6 @@ std::string temporary_name(const std::string& path);
 // no room left, the likely cause when a writer failed there; otherwise empty. Tools such
 // as ffmpeg say so only on their own stderr, where it is easily missed.
 std::string full_disk_note(const std::string& path);
+// Creates the file's temporary name and removes it again: false, with the reason
+// (strerror of the call that failed), when the file could not be written there.
+bool output_test_create(const std::string& path, std::string& cause);

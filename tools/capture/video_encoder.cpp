@@ -128,6 +128,7 @@ std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& s) {
 bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::string& error) {
   encoder.pid = 0;
   encoder.pipe_fd = -1;
+  encoder.abandoned = false;
   const std::string program = video_find_program(settings.ffmpeg);
   if (program.empty()) {
     error = "encoder '" + settings.ffmpeg +
@@ -169,6 +170,12 @@ bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes,
     bytes -= static_cast<size_t>(n);
   }
   return true;
+}
+
+void video_abandon(VideoEncoder& encoder) {
+  if (encoder.pid <= 0 || encoder.abandoned) return;
+  kill(encoder.pid, SIGKILL);
+  encoder.abandoned = true;
 }
 
 bool video_close(VideoEncoder& encoder, std::string& error) {

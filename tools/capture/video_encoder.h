@@ -21,8 +21,9 @@ struct VideoSettings {
 };
 
 struct VideoEncoder {
-  int pid;      // the ffmpeg process, 0 when none
-  int pipe_fd;  // write end of its stdin, -1 when closed
+  int pid;         // the ffmpeg process, 0 when none
+  int pipe_fd;     // write end of its stdin, -1 when closed
+  bool abandoned;  // killed by video_abandon: whatever it wrote is not a video
 };
 
 // Finds a program as execvp would: a name with a '/' is taken as is, otherwise each
@@ -36,6 +37,9 @@ std::vector<std::string> video_ffmpeg_arguments(const VideoSettings& settings);
 bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::string& error);
 // Sends one frame (width * height * 3 bytes, top row first).
 bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes, std::string& error);
+// Kills an ffmpeg that no longer reads (a write to it would block for ever): a write
+// blocked on its pipe then fails at once.
+void video_abandon(VideoEncoder& encoder);
 // Closes the stream and waits for ffmpeg to finish the file; false when ffmpeg failed.
 bool video_close(VideoEncoder& encoder, std::string& error);
 

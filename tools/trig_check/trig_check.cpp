@@ -17,6 +17,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -177,6 +178,31 @@ void report(const char* name, const Tally& t) {
                 static_cast<double>(c.x), c.closeness, std::log2(c.closeness));
 }
 
+// Whole text as a number, or false: "abc", "", "5x" are not read as 0.
+bool parse_limit(const char* text, float& out) {
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !(value >= 0.0f)) return false;
+  out = value;
+  return true;
+}
+
+bool parse_threads(const char* text, unsigned& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < 1 || value > 1024) return false;
+  out = static_cast<unsigned>(value);
+  return true;
+}
+
+int refuse(const char* why, const char* value) {
+  std::fprintf(stderr, "trig_check: %s: '%s'\n", why, value);
+  std::fprintf(stderr, "usage: trig_check [--limit X] [--all] [--threads N]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,14 +210,15 @@ int main(int argc, char** argv) {
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--limit") == 0 && i + 1 < argc) {
-      limit = std::strtof(argv[++i], nullptr);
+      if (!parse_limit(argv[++i], limit))
+        return refuse("--limit takes a number from 0 (a float, e.g. 65536 or 1e6)", argv[i]);
     } else if (std::strcmp(argv[i], "--all") == 0) {
       limit = INFINITY;
     } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
-      threads = static_cast<unsigned>(std::atoi(argv[++i]));
+      if (!parse_threads(argv[++i], threads))
+        return refuse("--threads takes a whole number from 1 to 1024", argv[i]);
     } else {
-      std::fprintf(stderr, "usage: trig_check [--limit X] [--all] [--threads N]\n");
-      return 2;
+      return refuse("unknown or incomplete option", argv[i]);
     }
   }
   Job job;
@@ -211,5 +238,10 @@ int main(int argc, char** argv) {
   report("sin", job.sin_total);
   report("cos", job.cos_total);
   std::printf("time: %.1f s\n", seconds);
+  // A check that looked at nothing proves nothing.
+  if (job.sin_total.arguments == 0 || job.cos_total.arguments == 0) {
+    std::fprintf(stderr, "trig_check: no argument was checked\n");
+    return 1;
+  }
   return job.sin_total.misrounded == 0 && job.cos_total.misrounded == 0 ? 0 : 1;
 }

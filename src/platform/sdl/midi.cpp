@@ -99,6 +99,13 @@ unsigned opened_ports() {
   return g_midi.port_count;
 }
 
+// Whether another port may be opened. Read under the lock: the helper that opens ports may
+// be left running after its timeout, while midi_open_all sets a new limit.
+bool port_room_left() {
+  std::lock_guard<std::mutex> lock(g_midi.mutex);
+  return g_midi.port_count < g_midi.max_ports;
+}
+
 // Whether a JACK server answers. RtMidi reports a missing server on stderr from inside
 // its constructor, before an error callback can be set, so it is not asked without one.
 bool jack_server_present() {
@@ -121,7 +128,7 @@ void open_ports_of(RtMidi::Api api) {
   }
   delete probe;
 
-  for (unsigned port = 0; port < present && opened_ports() < g_midi.max_ports; ++port) {
+  for (unsigned port = 0; port < present && port_room_left(); ++port) {
     RtMidiIn* input = make_input(api);
     if (!input) return;
     try {

@@ -32,6 +32,15 @@ struct DecoderState {
   std::atomic<uint64_t> written;
   std::atomic<uint64_t> read;
   uint32_t ring[RING_FRAMES];  // one stereo frame per entry, as stored in memory
+
+  // A process that ends without closing the decoder (exit() from anywhere) must not meet
+  // a joinable thread in this static's destructor: that would terminate the process.
+  ~DecoderState() {
+    if (thread.joinable()) {
+      stop.store(true);
+      thread.join();
+    }
+  }
 };
 
 DecoderState g_decoder{nullptr, -1, {}, {false}, {false}, {0}, {0}, {}};

@@ -8,6 +8,13 @@
 
 WindowState g_window = {nullptr, nullptr, nullptr, 0};
 
+// The window class: X11 takes WM_CLASS from this variable when the video starts. It is
+// set before any static object runs (the knob bank opens MIDI ports, with their threads,
+// before main), as setenv is not safe while another thread may read the environment.
+__attribute__((constructor(101))) static void window_class_set() {
+  setenv("SDL_VIDEO_X11_WMCLASS", SHOW_WINDOW_CLASS, 1);
+}
+
 // Whether this process started SDL's video, so that window_end stops it only then.
 static bool video_started = false;
 
@@ -19,8 +26,6 @@ void* window_gl_proc_address(const char* name) { return window_lookup_entry(name
 // offscreen context of the tools differ only in size and in whether a driver that
 // draws where nobody can see is acceptable.
 static bool window_open(WindowState& state, int width, int height, bool invisible_allowed) {
-  // The window class: X11 takes WM_CLASS from this variable when the video starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", SHOW_WINDOW_CLASS, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started = true;
   // The show's own window ends cleanly on a hang-up or when another program destroys it;
@@ -60,6 +65,7 @@ static bool window_open(WindowState& state, int width, int height, bool invisibl
                        SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (window == nullptr) return false;
   state.window = window;
+  if (!invisible_allowed) window_watch_display(window);
 
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) return false;

@@ -1,10 +1,12 @@
 #include "platform/sdl/window_messages.h"
 
 #include <GL/gl.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -31,10 +33,13 @@ WindowMessageAction window_message_action(const SDL_Event& event) {
 // A posted quit request waits here, not in SDL's queue: SDL stops a drain at the events
 // that were queued when it began, and the request must be taken in the drain that posts it.
 static bool quit_posted = false;
-// Set by the hang-up handler and the X error handler, taken by the next drain.
-static volatile sig_atomic_t end_requested = 0;
+// Set by the hang-up handler and the X error handlers, taken by the next drain. A hang-up
+// may be delivered to any thread (the decoder's, MIDI's), so the flag is a lock-free
+// atomic that the main thread is sure to see.
+static std::atomic<bool> end_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the hang-up handler stores this flag");
 
-static void on_hang_up(int) { end_requested = 1; }
+static void on_hang_up(int) { end_requested.store(true); }
 
 // Runs inside an Xlib call on the main thread. A window or drawable that has gone is how
 // another program ends the show; anything else is reported in one line. Either way the
@@ -49,8 +54,31 @@ static int on_x_error(Display* display, XErrorEvent* error) {
         write(STDERR_FILENO, text, std::strlen(text)) < 0 || write(STDERR_FILENO, "\n", 1) < 0) {
     }
   }
-  end_requested = 1;
+  end_requested.store(true);
   return 0;
+}
+
+// A display that has gone (the X server ended, the connection broke) ends the show like a
+// close request: Xlib's default would exit() from inside the failing call, with the sound
+// still playing and its threads still running. Runs inside Xlib; says so in one line.
+static int on_x_io_error(Display*) {
+  const char line[] = "The display has gone: ending the show.\n";
+  if (write(STDERR_FILENO, line, sizeof line - 1) < 0) {
+  }
+  return 0;
+}
+
+// Called by Xlib after on_x_io_error instead of exit(); returning leaves the connection
+// marked as broken (later Xlib calls on it fail at once) and the show ends after this
+// frame through its usual shutdown.
+static void on_x_io_error_exit(Display*, void*) { end_requested.store(true); }
+
+void window_watch_display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(on_x_io_error);
+  XSetIOErrorExitHandler(info.info.x11.display, on_x_io_error_exit, nullptr);
 }
 
 void window_watch_ends() {
@@ -93,6 +121,6 @@ bool window_drain_messages() {
     quit_posted = false;
     quit = true;
   }
-  if (end_requested) quit = true;
+  if (end_requested.load()) quit = true;
   return quit;
 }

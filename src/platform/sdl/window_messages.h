@@ -22,3 +22,5 @@ void window_proc(const SDL_Event& event);
 // would exit with status 1 and the knob export would be lost). Called once the video
 // has started; the X part only matters on an X11 display.
 void window_watch_ends();
+// Ends the show, like a close request, when the X display of its window goes away.
+void window_watch_display(SDL_Window* window);

@@ -54,6 +54,22 @@ err=$(capture --mp4 "$WORK/z.mp4" --audio "$WORK/none.mp3" --to 2 --size 64x36 2
 check "missing --audio file fails" [ $status -eq 1 ]
 check "missing --audio file is named" grep -qF "$WORK/none.mp3 not found" <<<"$err"
 
+# An output where no file can be made: --check finds it out by making one (and removing
+# it), refuses with status 2 and the system's own reason, not a guess such as a full disk.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  err=$(capture --check --data "$WORK" --no-audio $args 2>&1 >/dev/null); status=$?
+  check "--check $args is refused (status $status)" [ $status -eq 2 ]
+  check "--check $args names the cause" grep -qF -- "$expected" <<<"$err"
+  check "--check $args does not blame the disk" bash -c '! grep -q "No space" <<<"$1"' _ "$err"
+done <<'CASES'
+--mp4 /proc/x.mp4|cannot write /proc/x.mp4: No such file or directory
+--mp4 /sys/x.mp4|cannot write /sys/x.mp4: Permission denied
+CASES
+capture --check --data "$WORK" --no-audio --mp4 "$WORK/fine.mp4" 2>"$WORK/fine.err"
+check "--check of a writable output passes" [ $? -eq 0 ]
+check "--check leaves no trial file behind" [ -z "$(ls "$WORK" | grep 'fine\.mp4')" ]
+
 # An output file in a folder that is not there: refused before any rendering.
 for args in "--mp4 $WORK/no-such-folder/out.mp4 --no-audio" "--sheet $WORK/no-such-folder/out.png"; do
   # shellcheck disable=SC2086

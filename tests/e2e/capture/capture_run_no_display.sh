@@ -32,4 +32,12 @@ check "the printed command makes an MP4" \
   [ "$(probe "$WORK/quenvarra.mp4" -count_frames -select_streams v:0 -show_entries stream=nb_read_frames)" = 30 ]
 check "with the default soundtrack" \
   [ "$(probe "$WORK/quenvarra.mp4" -select_streams a -show_entries stream=codec_name)" = aac ]
+
+# A display that is named but does not answer: the same contact sheet, and ./run says why.
+rm -f "$sheet"
+out=$(cd "$WORK" && unset WAYLAND_DISPLAY && DISPLAY=:87 "$SOURCE/run" 2>"$WORK/run2.err"); status=$?
+echo "$out"
+check "./run with a display that does not answer exits 0 (got $status)" [ $status -eq 0 ]
+check "./run says the display does not answer" grep -q "^The display :87 does not answer" <<<"$out"
+check "./run leaves the contact sheet then too" [ -s "$sheet" ]
 finish
