@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing for one of two uses:
 #   install-deps.sh run    building and playing the show (./run): the compiler, CMake and the
 #                          libraries of the show, its clipboard helper, the data generator and
-#                          the headless capture, a font and ffmpeg. Nothing else.
+#                          the headless capture, a font, ffmpeg, and xdpyinfo (x11-utils)
+#                          to tell whether the display answers. Nothing else.
 #   install-deps.sh test   everything ./test needs on top of that: test frameworks, the
 #                          display, audio and MIDI servers, the Windows cross build and Wine,
 #                          the capture farm's GNU parallel and ssh, the package checker.
@@ -17,11 +18,11 @@ RUN_PACKAGES=(
   libsdl2-dev librtmidi-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libpulse-dev libmpg123-dev libjack-jackd2-dev libasound2-dev
   libpng-dev libmp3lame-dev libfreetype-dev fonts-dejavu-core
-  libegl1 libegl-mesa0 ffmpeg
+  libegl1 libegl-mesa0 ffmpeg x11-utils
 )
 TEST_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev libmpfr-dev libxss-dev
-  xvfb xauth x11-utils xdotool xclip imagemagick xfonts-base
+  xvfb xauth xdotool xclip imagemagick xfonts-base
   pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame jackd2
   parallel rsync openssh-server openssh-client
   g++-mingw-w64-x86-64-posix wine wine64
