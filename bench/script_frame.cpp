@@ -32,7 +32,7 @@ void frame_without_gl(int frame, bool trimmed, float& sink) {
   show_clouds_begin(g_show_script.frame, walk);
   while (show_clouds_next(walk)) {
     if (walk.rebuilt) continue;
-    cloud_cull_group(walk.instances, walk.count, walk.ball, skip, trimmed ? passable : nullptr);
+    cloud_skip_and_bound_group(walk.instances, walk.count, walk.ball, skip, trimmed ? passable : nullptr);
     for (int i = 0; i < walk.count; ++i) {
       sink += walk.instances[i].m[12];
       sink += skip[i] ? 1.0f : 0.0f;

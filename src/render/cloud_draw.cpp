@@ -47,7 +47,7 @@ void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball
   for (int base = 0; base < count; base += DECIDED_AT_ONCE) {
     const int n = count - base < DECIDED_AT_ONCE ? count - base : DECIDED_AT_ONCE;
     if (g_cloud_skip.enabled)
-      cloud_cull_group(&instances[base], n, ball, skip, trim ? passable : nullptr);
+      cloud_skip_and_bound_group(&instances[base], n, ball, skip, trim ? passable : nullptr);
     for (int i = 0; i < n; ++i) {
       const int points = skip[i] ? 0
                          : trim  ? points_up_to(alphas_ascending, passable[i])

@@ -24,7 +24,7 @@ extern CloudSkip g_cloud_skip;
 void cloud_skip_reset();
 // cloud_draw, unless cloud_skip_decide skips the cloud in the ball with this instance matrix.
 void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball);
-// The same for count draws in order, decided together first (cloud_cull_group). With the
+// The same for count draws in order, decided together first (cloud_skip_and_bound_group). With the
 // cloud's alphas in ascending order (the order of the point buffers) each draw sends only
 // the points up to the largest alpha that can pass in it; without (null), all of them.
 void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball,

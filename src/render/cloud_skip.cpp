@@ -54,8 +54,21 @@ bool thinned_out(double nearest_focus, double least_alpha) {
   return (nearest_focus > 0.0) & (least_alpha > 0.0) & (alpha * alpha > l * l * l * power);
 }
 
-// The smoothstep polynomial's inverse on [0, 1]: the x with x² (3 − 2x) = y.
-double smoothstep_inverse(double y) { return 0.5 - std::sin(std::asin(1.0 - 2.0 * y) / 3.0); }
+// The smoothstep polynomial's inverse on [0, 1], from below: an x with x² (3 − 2x) <= y
+// within 2^-24 of the exact one (the polynomial rises on [0, 1]). Halving the interval
+// uses only IEEE operations, so every build finds the same x; the C library's sine would
+// not (and the show computes no sine but its own).
+double smoothstep_inverse_below(double y) {
+  double low = 0.0, high = 1.0;
+  for (int i = 0; i < 24; ++i) {
+    const double mid = 0.5 * (low + high);
+    if (mid * mid * (3.0 - 2.0 * mid) <= y)
+      low = mid;
+    else
+      high = mid;
+  }
+  return low;
+}
 
 // One condition coefficient · f + offset > 0 with the coefficient a on row `side` (0 or
 // 1; a may be 0) and b on row 2, checked over the whole ball: its value at the centre
@@ -210,12 +223,12 @@ double cloud_passable_alpha(double nearest_focus) {
   const double t = 0.02 / (0.65 * std::sqrt(l)) * (1.0 - POW_MARGIN);
   if (!(t < 1.0)) return -1.0;
   // Keep x short of the inverse by more than the float arithmetic can move the argument.
-  double x = smoothstep_inverse(t) - 1e-4;
+  double x = smoothstep_inverse_below(t) - 1e-4;
   x = x > 0.0 ? x : 0.0;
   return c_high * (1.0 - 0.5 * x);
 }
 
-void cloud_cull_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip,
+void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip,
                       double* passable) {
   const BallReach ball = reach_of(cloud);
   DrawCentre centres[BATCH];
@@ -243,7 +256,7 @@ void cloud_cull_group(const Mat4* instances, int count, const CloudBall& cloud, 
 }
 
 void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip) {
-  cloud_cull_group(instances, count, ball, skip, nullptr);
+  cloud_skip_and_bound_group(instances, count, ball, skip, nullptr);
 }
 
 bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {

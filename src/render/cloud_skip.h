@@ -59,5 +59,5 @@ double cloud_passable_alpha(double nearest_focus);
 // cloud_skip_decide_group, and in passable[i] the largest alpha of a point that can emit
 // a sprite in draw i (cloud_passable_alpha at the depth nearest the focal plane over the
 // ball); only meaningful for draws that are not skipped.
-void cloud_cull_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip,
+void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip,
                       double* passable);
