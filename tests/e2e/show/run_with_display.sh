@@ -13,7 +13,8 @@ check "./run ends with 0 after Esc (got $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
 check "./run builds the capture tool" grep -q 'Built target quenvarra-capture' "$WORK/run.out"
 check "./run builds the show" grep -q 'Built target quenvarra$' "$WORK/run.out"
 
-line=$(grep -m1 '^cmake --build build --target ' "$SOURCE/README.md")
+# The line for the tools and benchmarks (README has other build lines, such as the package's).
+line=$(grep -m1 '^cmake --build build --target .*trig_check' "$SOURCE/README.md")
 check "README gives a build line for the tools and benchmarks" [ -n "$line" ]
 known=$(cmake --build "$SOURCE/build" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
 read -ra words <<<"${line#cmake --build build --target }"
@@ -21,7 +22,7 @@ for t in "${words[@]}"; do
   [ "${t:0:1}" != "#" ] || break
   check "README's target $t exists" grep -qx -- "$t" <<<"$known"
 done
-for t in trig_check bench_make_data bench_capture_skip; do
+for t in trig_check bench_make_data bench_capture_skip bench_frame_points bench_tune_seek; do
   check "README's line builds $t" grep -qw -- "$t" <<<"$line"
 done
 finish
