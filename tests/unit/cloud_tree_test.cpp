@@ -197,7 +197,9 @@ TEST_F(CloudTreeTest, UploadOrderSortsTheLeavesByAlpha) {
     if (k > 0 && k < CLOUD_POINTS - 1) {
       const float before = g_cloud_upload.alphas[k - 1];
       EXPECT_LE(before, c.w) << k;
-      if (before == c.w) EXPECT_LT(previous_leaf, leaf) << k;
+      if (before == c.w) {
+        EXPECT_LT(previous_leaf, leaf) << k;
+      }
     }
     previous_leaf = leaf;
   }
