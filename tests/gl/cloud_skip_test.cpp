@@ -48,6 +48,17 @@ size_t lit_bytes(const std::vector<uint8_t>& bytes) {
   return n;
 }
 
+// The show's frame set-up at time 0: the particle program, additive blending, black.
+void use_frame_setup_at_time_zero() {
+  gl.glUseProgram(MainParticle);
+  const GLfloat time_zero[16] = {};
+  gl.glUniformMatrix4fv(gl.glGetUniformLocation(MainParticle, "r"), 1, GL_FALSE, time_zero);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 class CloudSkip : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -225,14 +236,7 @@ void upload_test_cloud(const std::vector<Vec3>& points, const std::vector<Vec4>&
 
 TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
   const std::vector<Vec3> points = test_cloud_points();
-  // The frame set-up of the show, at time 0.
-  gl.glUseProgram(MainParticle);
-  const GLfloat time_zero[16] = {};
-  gl.glUniformMatrix4fv(gl.glGetUniformLocation(MainParticle, "r"), 1, GL_FALSE, time_zero);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  use_frame_setup_at_time_zero();
 
   // Each sweep moves the unscaled cloud along one camera axis across one limit of the
   // bound, in small steps: the four sides near the eye (depth 0.1, sprites at their size
@@ -315,13 +319,7 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   }
   upload_test_cloud(points, colours);
   const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
-  gl.glUseProgram(MainParticle);
-  const GLfloat time_zero[16] = {};
-  gl.glUniformMatrix4fv(gl.glGetUniformLocation(MainParticle, "r"), 1, GL_FALSE, time_zero);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  use_frame_setup_at_time_zero();
 
   constexpr int kSteps = 120;
   uint64_t fewest = CLOUD_POINTS, most = 0;
