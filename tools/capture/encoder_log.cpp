@@ -1,6 +1,8 @@
 #include "encoder_log.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -87,7 +89,15 @@ int encoder_log_begin(EncoderLog& log, const std::string& program) {
   if (g_encoder_log.verbose) return -1;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  // The stop signals go to the drawing thread, which checks for them between frames; the
+  // reader inherits the blocked set.
+  sigset_t stop_signals, previous;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
   log.reader = std::thread(read_until_end, &log, fds[0]);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return fds[1];
 }
 
