@@ -1,6 +1,7 @@
 #include "encoder_log.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -34,9 +35,19 @@ void take_line(EncoderLog& log, const std::string& raw) {
   ++log.lines;
 }
 
+// How long the reader waits for more once the program has ended.
+constexpr int AFTER_END_PAUSE_MS = 100;
+
 void read_until_end(EncoderLog* log, int fd) {
   char buffer[4096];
   while (true) {
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = poll(&readable, 1, AFTER_END_PAUSE_MS);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (log->ended) break;
+      continue;
+    }
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -81,6 +92,7 @@ void encoder_log_flush(EncoderLog& log) {
 
 int encoder_log_begin(EncoderLog& log, const std::string& program) {
   encoder_log_end(log);
+  log.ended = false;
   log.program = program;
   log.lines = 0;
   log.first.clear();
@@ -102,6 +114,7 @@ int encoder_log_begin(EncoderLog& log, const std::string& program) {
 }
 
 void encoder_log_end(EncoderLog& log) {
+  log.ended = true;
   if (log.reader.joinable()) log.reader.join();
 }
 

@@ -3,6 +3,7 @@
 // print to ours as they go; otherwise a thread reads their lines, and the capture says in
 // one line of its own how many there were and which came first and last (a failure's
 // message carries the last one, the most likely cause).
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -17,8 +18,13 @@ struct EncoderLog {
   std::string last;
   std::string partial;  // a line not yet ended
   std::thread reader;
+  // Set once the program has ended: what it wrote is in the pipe by then, so the reader
+  // stops at the first pause rather than wait for an end of file that a child the program
+  // left behind (holding the pipe) might never give.
+  std::atomic<bool> ended{false};
   // Its program has ended by then (a reader still waiting would wait for it).
   ~EncoderLog() {
+    ended = true;
     if (reader.joinable()) reader.join();
   }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "progress_bar.h"
 #include "video_encoder.h"
 
 TEST(EncoderLog, CleansTheCodecPrefix) {
@@ -71,6 +72,16 @@ TEST(EncoderLog, AFailingProgramsLastLineIsItsCause) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "quenvarra-capture: sh printed 2 lines (first: mp3: a; last: b); --verbose prints "
             "them as they come\n");
+
+  // A child the program leaves behind keeps the pipe open: the run still ends with the
+  // program, with the lines the program wrote.
+  testing::internal::CaptureStderr();
+  const double began = progress_now();
+  EXPECT_EQ(program_run({"sh", "-c", "echo left >&2; sleep 5 & exit 4"}, nullptr, error, &cause),
+            4);
+  EXPECT_LT(progress_now() - began, 3.0);
+  EXPECT_EQ(cause, ": left");
+  testing::internal::GetCapturedStderr();
 
   // --verbose: the program writes to our stderr itself.
   encoder_log_set_verbose(true);
