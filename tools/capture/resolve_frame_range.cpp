@@ -47,7 +47,7 @@ bool resolve_frame_range(ParseState& s, std::string& error) {
 
 std::string capture_range_note(const CaptureOptions& o) {
   if (!o.from_bare && !o.to_bare) return "";
-  std::string given, meant, seconds;
+  std::string given, meant;
   char text[96];
   if (o.from_bare) {
     given = "--from " + std::to_string(o.range_first);
@@ -58,11 +58,11 @@ std::string capture_range_note(const CaptureOptions& o) {
     meant += std::string(meant.empty() ? "" : " and ") + std::to_string(o.range_last) + "s";
   }
   const char* what = o.from_bare && o.to_bare ? " are frame numbers" : " is a frame number";
-  if (o.from_bare && o.to_bare)
+  if (o.from_bare && o.to_bare) {
     std::snprintf(text, sizeof text, "frames %lld to %lld at %d fps, %.3f s to %.3f s",
                   static_cast<long long>(o.range_first), static_cast<long long>(o.range_last),
                   o.fps, frame_seconds(o.range_first, o.fps), frame_seconds(o.range_last, o.fps));
-  else {
+  } else {
     const int64_t frame = o.from_bare ? o.range_first : o.range_last;
     std::snprintf(text, sizeof text, "frame %lld at %d fps, %.3f s", static_cast<long long>(frame),
                   o.fps, frame_seconds(frame, o.fps));
