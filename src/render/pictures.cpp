@@ -1,7 +1,5 @@
 #include "render/pictures.h"
 
-#include "render/picture_layout.h"
-
 #include <GL/glu.h>
 // GL_BGRA and GL_CLAMP_TO_EDGE: not in a gl.h that stops at OpenGL 1.1 (mingw-w64).
 #include <GL/glext.h>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "render/picture_layout.h"
 
 GLuint PictureTextures[2];
 
