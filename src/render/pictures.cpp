@@ -9,18 +9,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "render/picture_layout.h"
+
 GLuint PictureTextures[2];
 
 namespace {
 
-struct PictureFile {
-  const char* name;
-  int width;
-  int height;
-};
-// Loaded in this order; each file is an 18-byte header and then its pixels.
-constexpr PictureFile picture_files[2] = {{"TEX.tga", 1024, 1024}, {"bunny.tga", 512, 512}};
-constexpr int PICTURE_HEADER_BYTES = 18;
 constexpr size_t PICTURE_SCRATCH_BYTES = 1024 * 1024 * 4;
 
 // Both pictures pass through here, one after the other.
@@ -38,7 +32,8 @@ bool picture_load(const PictureFile& picture) {
   // No header field is interpreted: the layout is fixed per file.
   const size_t header_read = std::fread(header, 1, sizeof header, file);
   (void)header_read;
-  const size_t pixel_bytes = static_cast<size_t>(picture.width) * picture.height * 4;
+  const size_t pixel_bytes =
+      static_cast<size_t>(picture.width) * picture.height * PICTURE_BYTES_PER_PIXEL;
   const size_t read = std::fread(picture_scratch, 1, pixel_bytes, file);
   // A short file leaves the rest black rather than showing an earlier picture's pixels.
   std::memset(picture_scratch + read, 0, pixel_bytes - read);
@@ -69,6 +64,6 @@ void pictures_init() {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // A missing file ends the loading silently; the show runs without that picture.
-    if (!picture_load(picture_files[slot])) return;
+    if (!picture_load(PICTURE_FILES[slot])) return;
   }
 }

@@ -55,7 +55,10 @@ std::string capture_man_page(const std::string& version) {
       "the show would on a perfect clock. The data folder holds the soundtrack "
       "Pellimoor.mp3 and the pictures bunny.tga and TEX.tga; an installed "
       "quenvarra\\-capture takes the installed ones unless \\fB\\-\\-data\\fR names "
-      "another folder.\n"
+      "another folder. The show reads each picture as one layout (an 18\\-byte header it "
+      "ignores, then uncompressed 32\\-bit pixels, bottom row first); at "
+      "\\fB\\-\\-check\\fR and before it draws, quenvarra\\-capture warns about a "
+      "picture whose header says another size, depth, compression or origin.\n"
       ".SH OPTIONS\n";
   const char* group = nullptr;
   for (const CaptureOption& option : CAPTURE_OPTIONS) {

@@ -22,6 +22,9 @@ struct CaptureOptions {
   int64_t range_last = 0;   // without --chunk)
   int chunk_index = 0;      // --chunk K/N: K from 1 to N; 0 when not a chunk
   int chunk_count = 0;
+  // A bare number given to --from (--to): a frame, where seconds may have been meant.
+  bool from_bare = false;
+  bool to_bare = false;
   std::vector<KnobSetting> knobs;        // --knobs or --knobs-file, in index order
   std::vector<std::string> join_chunks;  // --join: the chunk files, in any order
   std::vector<double> moments;           // contact sheet: show times in seconds, in sheet order
@@ -33,6 +36,7 @@ struct CaptureOptions {
   std::string ffmpeg = "ffmpeg";
   std::string data_dir;  // empty: the working directory
   bool quiet = false;
+  bool verbose = false;     // --verbose: the encoder's own lines as it writes them
   bool check_only = false;  // --check: the checks before rendering, then exit
   bool help = false;
   bool version = false;  // --version: print it and exit
@@ -43,6 +47,11 @@ struct CaptureOptions {
 // blow-up with the first title strip, and both strips. After about 192 s the blown-up
 // swarm has left the picture, so no later moment is worth a thumbnail.
 extern const std::vector<double> CAPTURE_DEFAULT_MOMENTS;
+
+// What bare --from and --to numbers mean, as one line to print before a capture starts:
+// the frames they name and the show times of those frames. Empty when every bound was
+// given in seconds, or is 0 (frame 0 and 0 s are the same).
+std::string capture_range_note(const CaptureOptions& options);
 
 // Parses argv (argv[0] is the program). On failure returns false with a one-line message
 // naming the offending argument. --help (or --version) sets help (version) and succeeds

@@ -14,11 +14,13 @@
 #include "chunk_info.h"
 #include "chunk_join.h"
 #include "contact_sheet.h"
+#include "encoder_log.h"
 #include "frame_clock.h"
 #include "frame_readback.h"
 #include "frame_writer.h"
 #include "offscreen_show.h"
 #include "output_file.h"
+#include "picture_header.h"
 #include "png_file.h"
 #include "progress_bar.h"
 #include "stop_request.h"
@@ -101,6 +103,26 @@ void print_full_capture_estimate(const CaptureOptions& o, const CaptureCounts& c
                "machine\n",
                CAPTURE_PROGRAM, o.width, o.height, static_cast<long long>(frames),
                progress_duration(seconds).c_str());
+}
+
+// Said before anything is drawn, at --check too: a picture the show will draw without, or
+// one whose header says it is of another layout than the one the show reads (the show
+// itself reads its one layout and says nothing). The missing ones are left out by --quiet,
+// like the other chatter; a picture that will come out as noise is always said.
+void warn_about_pictures(const CaptureOptions& o) {
+  for (const PictureFile& picture : PICTURE_FILES) {
+    const std::string path = working_directory() + "/" + picture.name;
+    if (!file_exists(picture.name)) {
+      if (!o.quiet)
+        std::fprintf(stderr,
+                     "%s: warning: %s is not in %s; the show is drawn without that picture\n",
+                     CAPTURE_PROGRAM, picture.name, working_directory().c_str());
+      continue;
+    }
+    const std::string warning = picture_file_warning(picture, path);
+    if (!warning.empty())
+      std::fprintf(stderr, "%s: warning: %s\n", CAPTURE_PROGRAM, warning.c_str());
+  }
 }
 
 int interrupted_status(const std::string& what) {
@@ -388,6 +410,7 @@ int capture_contact_sheet(const CaptureOptions& o, ProgressBar& bar) {
 
 int capture_run(const CaptureOptions& given) {
   CaptureOptions o = given;
+  encoder_log_set_verbose(o.verbose);
   // Paths the user typed are relative to where they are, not to the data folder.
   o.output_path = absolute_path(o.output_path);
   if (o.audio_given) o.audio_path = absolute_path(o.audio_path);
@@ -425,12 +448,11 @@ int capture_run(const CaptureOptions& given) {
                         ": give one with --audio FILE or leave the sound out with --no-audio");
   }
   if (o.output == CaptureOutput::join) return capture_join(o);
+  warn_about_pictures(o);
+  const std::string range_note = capture_range_note(o);
+  if (!range_note.empty() && !o.quiet)
+    std::fprintf(stderr, "%s: %s\n", CAPTURE_PROGRAM, range_note.c_str());
   if (o.check_only) return 0;
-  for (const char* name : SHOW_PICTURES) {
-    if (!file_exists(name) && !o.quiet)
-      std::fprintf(stderr, "%s: warning: %s is not in %s; the show is drawn without that picture\n",
-                   CAPTURE_PROGRAM, name, working_directory().c_str());
-  }
 
   stop_request_install();
   std::string error;

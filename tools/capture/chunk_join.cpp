@@ -84,7 +84,8 @@ int capture_join(const CaptureOptions& o) {
   args.insert(args.end(), {"-movflags", "+faststart", "-f", "mp4", temporary});
 
   const double began = progress_now();
-  const int status = program_run(args, nullptr, error);
+  std::string cause;
+  const int status = program_run(args, nullptr, error, &cause);
   std::error_code ignored;
   std::filesystem::remove(list_path, ignored);
   if (status != 0) {
@@ -92,7 +93,7 @@ int capture_join(const CaptureOptions& o) {
     std::filesystem::remove(temporary, ignored);
     return capture_fail(
         (status > 0 ? "ffmpeg failed with exit status " + std::to_string(status) : error) +
-        " while joining" + note);
+        " while joining" + cause + note);
   }
   const int64_t frames = whole.range_last - whole.range_first + 1;
   const std::string unnamed = video_name_when_whole(ffprobe, temporary, o.output_path, frames,

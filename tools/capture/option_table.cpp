@@ -72,8 +72,10 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
     {"--to", nullptr, "F", GROUP_PICTURE, WithJoin::refused,
      "last frame written (default: the show's last, 11881 at 60 fps)\n"
      "F is a frame number, or a show time with an s suffix (12.5s gives\n"
-     "the nearest frame). Frames before --from are simulated without\n"
-     "drawing, so ranges rendered apart join into one run's frames.",
+     "the nearest frame); a bare number other than 0 is a frame, and the\n"
+     "capture prints the frames and show times it means before it starts.\n"
+     "Frames before --from are simulated without drawing, so ranges\n"
+     "rendered apart join into one run's frames.",
      [](ParseState& s, const std::string& v) -> std::string {
        return option_parse_bound(v, s.to)
                   ? ""
@@ -116,7 +118,8 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
        return "";
      }},
     {"--thumb-width", nullptr, "N", GROUP_SHEET, WithJoin::refused,
-     "thumbnail width in pixels (default 480)",
+     "thumbnail width in pixels, at most the --size width (default 480,\n"
+     "or the --size width when that is narrower)",
      [](ParseState& s, const std::string& v) -> std::string {
        long w = 0;
        if (!option_parse_int(v, 64, 4096, w)) return "pixels from 64 to 4096";
@@ -178,6 +181,13 @@ const std::vector<CaptureOption> CAPTURE_OPTIONS = {
     {"--quiet", nullptr, nullptr, GROUP_OTHER, WithJoin::accepted, "no progress bar and no summary",
      [](ParseState& s, const std::string&) -> std::string {
        s.o.quiet = true;
+       return "";
+     }},
+    {"--verbose", nullptr, nullptr, GROUP_OTHER, WithJoin::accepted,
+     "the encoder's own messages as it prints them (otherwise summed up\n"
+     "in one line, with the last one in a failure's message)",
+     [](ParseState& s, const std::string&) -> std::string {
+       s.o.verbose = true;
        return "";
      }},
     {"--check", nullptr, nullptr, GROUP_OTHER, WithJoin::accepted,

@@ -40,9 +40,19 @@ bool resolve_contact_sheet(ParseState& s, std::string& error) {
       return false;
     }
   }
+  // Thumbnails are scaled down from the frames drawn, never up: pictures drawn narrower
+  // than the default thumbnail are placed at their own width.
   if (o.thumb_width > o.width) {
-    error = "--thumb-width is larger than the picture width";
-    return false;
+    if (!s.given.count("--thumb-width")) {
+      o.thumb_width = o.width;
+    } else {
+      error = "--thumb-width " + std::to_string(o.thumb_width) +
+              " is wider than the frames drawn (" + std::to_string(o.width) + "x" +
+              std::to_string(o.height) + (s.given.count("--size") ? "" : " by default") +
+              "): thumbnails are scaled down from them, so give at most " +
+              std::to_string(o.width) + " or a larger --size";
+      return false;
+    }
   }
   return resolve_without_sound(s, error);
 }

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "chunk_range.h"
 #include "frame_clock.h"
 #include "option_resolvers.h"
@@ -19,8 +21,14 @@ bool resolve_frame_range(ParseState& s, std::string& error) {
   if (o.range_first > o.range_last) {
     error = "empty frame range: --from " + std::to_string(o.range_first) + " is after --to " +
             std::to_string(o.range_last);
+    // Seconds given on one side and a frame on the other is the likely slip.
+    if (s.from.in_seconds != s.to.in_seconds && s.from.given && s.to.given)
+      error += " (a bare number is a frame: write " +
+               std::to_string(s.from.in_seconds ? s.to.frame : s.from.frame) + "s for seconds)";
     return false;
   }
+  o.from_bare = s.from.given && !s.from.in_seconds && s.from.frame != 0;
+  o.to_bare = s.to.given && !s.to.in_seconds && s.to.frame != 0;
   o.first_frame = o.range_first;
   o.last_frame = o.range_last;
   if (o.chunk_count > 0) {
@@ -35,4 +43,29 @@ bool resolve_frame_range(ParseState& s, std::string& error) {
                         o.last_frame);
   }
   return true;
+}
+
+std::string capture_range_note(const CaptureOptions& o) {
+  if (!o.from_bare && !o.to_bare) return "";
+  std::string given, meant;
+  char text[96];
+  if (o.from_bare) {
+    given = "--from " + std::to_string(o.range_first);
+    meant = std::to_string(o.range_first) + "s";
+  }
+  if (o.to_bare) {
+    given += std::string(given.empty() ? "" : " and ") + "--to " + std::to_string(o.range_last);
+    meant += std::string(meant.empty() ? "" : " and ") + std::to_string(o.range_last) + "s";
+  }
+  const char* what = o.from_bare && o.to_bare ? " are frame numbers" : " is a frame number";
+  if (o.from_bare && o.to_bare) {
+    std::snprintf(text, sizeof text, "frames %lld to %lld at %d fps, %.3f s to %.3f s",
+                  static_cast<long long>(o.range_first), static_cast<long long>(o.range_last),
+                  o.fps, frame_seconds(o.range_first, o.fps), frame_seconds(o.range_last, o.fps));
+  } else {
+    const int64_t frame = o.from_bare ? o.range_first : o.range_last;
+    std::snprintf(text, sizeof text, "frame %lld at %d fps, %.3f s", static_cast<long long>(frame),
+                  o.fps, frame_seconds(frame, o.fps));
+  }
+  return given + what + ": " + text + " into the show; for seconds write " + meant;
 }

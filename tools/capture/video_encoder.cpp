@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "encoder_log.h"
 #include "output_file.h"
 
 extern char** environ;
@@ -30,11 +31,11 @@ std::string seconds_text(double seconds) {
   return text;
 }
 
-// Starts program with default signal handling, stdin and stdout from the given
+// Starts program with default signal handling, stdin, stdout and stderr from the given
 // descriptors (-1 keeps ours), in its own process group when own_group (terminal signals
 // then stay with us). Returns 0 or the error number.
 int spawn_program(const std::string& program, std::vector<std::string> args, int stdin_fd,
-                  int stdout_fd, bool own_group, pid_t& pid) {
+                  int stdout_fd, int stderr_fd, bool own_group, pid_t& pid) {
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(&s[0]);
   argv.push_back(nullptr);
@@ -43,6 +44,7 @@ int spawn_program(const std::string& program, std::vector<std::string> args, int
   posix_spawn_file_actions_init(&actions);
   if (stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
   if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+  if (stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stderr_fd, STDERR_FILENO);
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
@@ -142,11 +144,14 @@ bool video_open(VideoEncoder& encoder, const VideoSettings& settings, std::strin
     return false;
   }
   pid_t pid = 0;
+  const int log_fd = encoder_log_begin(encoder.log, "ffmpeg");
   const int spawned =
-      spawn_program(program, video_ffmpeg_arguments(settings), fds[0], -1, true, pid);
+      spawn_program(program, video_ffmpeg_arguments(settings), fds[0], -1, log_fd, true, pid);
   close(fds[0]);
+  if (log_fd >= 0) close(log_fd);
   if (spawned != 0) {
     close(fds[1]);
+    encoder_log_end(encoder.log);
     error = "cannot start " + program + ": " + std::strerror(spawned);
     return false;
   }
@@ -184,12 +189,18 @@ bool video_close(VideoEncoder& encoder, std::string& error) {
   if (encoder.pid <= 0) return true;
   const int status = wait_program(encoder.pid, "ffmpeg", error);
   encoder.pid = 0;
-  if (status == 0) return true;
+  encoder_log_end(encoder.log);
+  if (status == 0) {
+    encoder_log_report(encoder.log);
+    return true;
+  }
   if (status > 0) error = "ffmpeg failed with exit status " + std::to_string(status);
+  error += encoder_log_cause(encoder.log);
   return false;
 }
 
-int program_run(const std::vector<std::string>& args, std::string* out, std::string& error) {
+int program_run(const std::vector<std::string>& args, std::string* out, std::string& error,
+                std::string* cause) {
   const std::string program = video_find_program(args.empty() ? "" : args[0]);
   if (program.empty()) {
     error = "program '" + (args.empty() ? std::string() : args[0]) + "' not found";
@@ -202,11 +213,17 @@ int program_run(const std::vector<std::string>& args, std::string* out, std::str
   }
   const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   pid_t pid = 0;
-  const int spawned = spawn_program(program, args, null_in, out ? fds[1] : -1, false, pid);
+  EncoderLog log;
+  const size_t slash = args[0].rfind('/');
+  const int log_fd =
+      encoder_log_begin(log, slash == std::string::npos ? args[0] : args[0].substr(slash + 1));
+  const int spawned = spawn_program(program, args, null_in, out ? fds[1] : -1, log_fd, false, pid);
   if (null_in >= 0) close(null_in);
+  if (log_fd >= 0) close(log_fd);
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
+    encoder_log_end(log);
     error = "cannot start " + program + ": " + std::strerror(spawned);
     return -1;
   }
@@ -218,7 +235,13 @@ int program_run(const std::vector<std::string>& args, std::string* out, std::str
     if (out) out->append(buffer, static_cast<size_t>(n));
   }
   close(fds[0]);
-  return wait_program(pid, args[0], error);
+  const int status = wait_program(pid, args[0], error);
+  encoder_log_end(log);
+  if (status == 0)
+    encoder_log_report(log);
+  else if (cause != nullptr)
+    *cause = encoder_log_cause(log);
+  return status;
 }
 
 std::string video_probe_program(const std::string& ffmpeg) {
@@ -235,13 +258,14 @@ bool video_probe(const std::string& ffprobe, const std::string& file, VideoProbe
                  std::string& error) {
   probe = VideoProbe();
   error.clear();
-  std::string out;
+  std::string out, cause;
   const int status = program_run(
       {ffprobe, "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
        "stream=nb_read_packets:format_tags=comment", "-of", "default=noprint_wrappers=1", file},
-      &out, error);
+      &out, error, &cause);
   if (status != 0) {
     if (status > 0) error = "ffprobe cannot read it (exit status " + std::to_string(status) + ")";
+    error += cause;
     return false;
   }
   size_t start = 0;

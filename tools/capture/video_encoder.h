@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "encoder_log.h"
+
 struct VideoSettings {
   std::string ffmpeg;  // program name (looked up on PATH) or path
   std::string output;  // the MP4 file
@@ -21,9 +23,10 @@ struct VideoSettings {
 };
 
 struct VideoEncoder {
-  int pid;         // the ffmpeg process, 0 when none
-  int pipe_fd;     // write end of its stdin, -1 when closed
-  bool abandoned;  // killed by video_abandon: whatever it wrote is not a video
+  int pid = 0;             // the ffmpeg process, 0 when none
+  int pipe_fd = -1;        // write end of its stdin, -1 when closed
+  bool abandoned = false;  // killed by video_abandon: whatever it wrote is not a video
+  EncoderLog log;          // what ffmpeg prints on its stderr
 };
 
 // Finds a program as execvp would: a name with a '/' is taken as is, otherwise each
@@ -40,13 +43,16 @@ bool video_write_frame(VideoEncoder& encoder, const uint8_t* rgb, size_t bytes, 
 // Kills an ffmpeg that no longer reads (a write to it would block for ever): a write
 // blocked on its pipe then fails at once.
 void video_abandon(VideoEncoder& encoder);
-// Closes the stream and waits for ffmpeg to finish the file; false when ffmpeg failed.
+// Closes the stream and waits for ffmpeg to finish the file; false when ffmpeg failed, with
+// its last message in error. Lines it printed while it succeeded are summed up on stderr.
 bool video_close(VideoEncoder& encoder, std::string& error);
 
 // Runs a program (in our process group: Ctrl-C stops both) to its end with stdout
-// collected into out (when given) and stdin empty;
-// returns its exit status, or -1 with error set when it could not run or was killed.
-int program_run(const std::vector<std::string>& args, std::string* out, std::string& error);
+// collected into out (when given) and stdin empty; its stderr goes through an EncoderLog.
+// Returns its exit status, or -1 with error set when it could not run or was killed; when
+// it failed, cause (when given) gets its last message as encoder_log_cause gives it.
+int program_run(const std::vector<std::string>& args, std::string* out, std::string& error,
+                std::string* cause = nullptr);
 
 // ffprobe of the same installation as the ffmpeg given (beside it), else the one on PATH.
 std::string video_probe_program(const std::string& ffmpeg);

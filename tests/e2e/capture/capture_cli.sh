@@ -23,6 +23,8 @@ done <<'CASES'
 --mp4 a.mp4 --size 321x180|even width and height
 --png a --to 999999|ends with frame 11881
 --png a --from 10 --to 3|empty frame range
+--png a --from 190s --to 195|after --to 195 (a bare number is a frame: write 195s for seconds)
+--sheet s.png --size 320x180 --thumb-width 480|--thumb-width 480 is wider than the frames drawn (320x180)
 --sheet s.png --at 250|after the end of the show
 --png a --bogus|unknown option --bogus
 --sheet --quiet|--sheet needs a value, not '--quiet'

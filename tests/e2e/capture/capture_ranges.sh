@@ -36,4 +36,25 @@ check "consecutive frames differ ($diff pixels)" [ "${diff%.*}" -gt 100 ]
 capture --png "$WORK/seconds" --size 320x180 --from 25s --to 25s --quiet || fail "seconds range"
 check "25s names frame 1500 and draws the same picture" \
   cmp -s "$WORK/seconds/frame_001500.png" "$WORK/one-1500/frame_001500.png"
+
+# A bare number is a frame: the capture says which frames and show times it names, at
+# --check and before a run, so that --from 190 meant as seconds is noticed at once.
+while IFS='|' read -r args said; do
+  # shellcheck disable=SC2086
+  err=$(capture --check --png "$WORK/note" $args 2>&1); status=$?
+  check "--check $args passes" [ $status -eq 0 ]
+  if [ -n "$said" ]; then
+    check "$args is said back" grep -qxF "quenvarra-capture: $said" <<<"$err"
+  else
+    check "$args needs no word" bash -c '! grep -q "frame number" <<<"$1"' _ "$err"
+  fi
+done <<'CASES'
+--from 190 --to 195|--from 190 and --to 195 are frame numbers: frames 190 to 195 at 60 fps, 3.167 s to 3.250 s into the show; for seconds write 190s and 195s
+--from 190s --to 11500|--to 11500 is a frame number: frame 11500 at 60 fps, 191.667 s into the show; for seconds write 11500s
+--fps 30 --to 300|--to 300 is a frame number: frame 300 at 30 fps, 10.000 s into the show; for seconds write 300s
+--from 190s --to 195s|
+--from 0 --to 0|
+CASES
+capture --png "$WORK/said" --size 64x36 --from 1500 --to 1500 2>"$WORK/said.err" || fail "frame 1500"
+check "a run says the bare numbers back too" grep -qF -- "--from 1500 and --to 1500 are frame numbers" "$WORK/said.err"
 finish

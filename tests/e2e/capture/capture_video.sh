@@ -37,6 +37,37 @@ ffmpeg -v error -i "$WORK/a.mp4" -frames:v 1 -y "$WORK/first.png"
 rmse=$(compare -metric RMSE "$WORK/first.png" "$WORK/png/frame_000120.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
 check "video frame 0 is capture frame 120 (normalised RMSE $rmse)" near "$rmse" 0 0.03
 
+# The encoder's own lines are summed up in one line of ours; --verbose shows them as they
+# come; a failure's message ends with the encoder's last line.
+mkdir -p "$WORK/fake"
+cat >"$WORK/fake/ffmpeg" <<'EOF'
+#!/bin/sh
+echo "[mp3 @ 0x55d0c8a1b2c0] Failed to read frame size: Could not seek to 1026." >&2
+echo "[mp3 @ 0x55d0c8a1b2c0] Failed to read frame size: Could not seek to 2052." >&2
+exec ffmpeg "$@"
+EOF
+cat >"$WORK/fake/ffmpeg-failing" <<'EOF'
+#!/bin/sh
+echo "[h264 @ 0x7f3a00] Invalid NAL unit size (9 > 4)." >&2
+exit 1
+EOF
+chmod +x "$WORK/fake/ffmpeg" "$WORK/fake/ffmpeg-failing"
+summary="quenvarra-capture: ffmpeg printed 2 lines (first: mp3: Failed to read frame size: Could not seek to 1026.; last: mp3: Failed to read frame size: Could not seek to 2052.); --verbose prints them as they come"
+while IFS='|' read -r name verbose encoder status expected unexpected; do
+  # shellcheck disable=SC2086
+  capture --mp4 "$WORK/$name.mp4" --data "$WORK/data" --size 64x36 --from 120 --to 125 --quiet \
+    --ffmpeg "$WORK/fake/$encoder" $verbose 2>"$WORK/$name.err"
+  got=$?
+  check "$name: status $status (got $got)" [ $got -eq "$status" ]
+  check "$name: says '$expected'" grep -qF -- "$expected" "$WORK/$name.err"
+  check "$name: does not say '$unexpected'" bash -c '! grep -qF -- "$1" "$2"' _ "$unexpected" "$WORK/$name.err"
+done <<CASES
+summed||ffmpeg|0|$summary|0x55d0c8a1b2c0
+verbose|--verbose|ffmpeg|0|[mp3 @ 0x55d0c8a1b2c0] Failed to read frame size: Could not seek to 2052.|printed 2 lines
+failing||ffmpeg-failing|1|ffmpeg failed with exit status 1: h264: Invalid NAL unit size (9 > 4).|0x7f3a00
+CASES
+check "the summary is the one line said" [ "$(grep -c . "$WORK/summed.err")" -eq 1 ]
+
 # Interrupted: stop a long capture partway; the MP4 is finished and plays.
 for sig in INT TERM; do
   out=$WORK/stopped-$sig.mp4

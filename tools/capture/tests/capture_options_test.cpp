@@ -78,6 +78,60 @@ TEST(CaptureOptions, ContactSheetMoments) {
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(o.moments[k], show * (k + 0.5) / 4, 1e-9);
 }
 
+// The frames drawn are shrunk into the thumbnails, never blown up: without --thumb-width,
+// frames narrower than the default thumbnail are placed at their own width.
+TEST(CaptureOptions, SheetThumbnailsFollowASmallSize) {
+  struct Case {
+    const char* line;
+    int thumb_width;
+  };
+  const Case cases[] = {
+      {"--sheet s.png", 480},
+      {"--sheet s.png --size 320x180", 320},
+      {"--sheet s.png --size 480x270", 480},
+      {"--sheet s.png --size 320x180 --thumb-width 320", 320},
+      {"--sheet s.png --size 320x180 --thumb-width 100", 100},
+  };
+  for (const Case& c : cases) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.line, o, error)) << c.line << ": " << error;
+    EXPECT_EQ(o.thumb_width, c.thumb_width) << c.line;
+  }
+}
+
+// A bare --from or --to number is a frame: the capture says which frames and show times
+// that is, so a 190 meant as seconds is noticed before the capture starts.
+TEST(CaptureOptions, BareFrameNumbersAreSaidBack) {
+  struct Case {
+    const char* line;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"--png f --from 190 --to 195",
+       "--from 190 and --to 195 are frame numbers: frames 190 to 195 at 60 fps, 3.167 s to "
+       "3.250 s into the show; for seconds write 190s and 195s"},
+      {"--png f --from 10s --to 700",
+       "--to 700 is a frame number: frame 700 at 60 fps, 11.667 s "
+       "into the show; for seconds write 700s"},
+      {"--mp4 a.mp4 --fps 30 --from 300 --to 11s",
+       "--from 300 is a frame number: frame 300 at 30 fps, 10.000 s into the show; for seconds "
+       "write 300s"},
+      {"--mp4 a.mp4 --from 0 --to 60 --chunk 2/2",
+       "--to 60 is a frame number: frame 60 at 60 fps, 1.000 s into the show; for seconds write "
+       "60s"},
+      {"--png f --from 190s --to 195s", ""},
+      {"--png f --from 0 --to 0", ""},
+      {"--png f", ""},
+  };
+  for (const Case& c : cases) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.line, o, error)) << c.line << ": " << error;
+    EXPECT_EQ(capture_range_note(o), c.note) << c.line;
+  }
+}
+
 TEST(CaptureOptions, DefaultMomentsShowSwarmFieldAndBothPictures) {
   bool bunny = false, strips = false, swarm = false;
   for (double t : CAPTURE_DEFAULT_MOMENTS) {
@@ -111,6 +165,12 @@ TEST(CaptureOptions, RejectedCommandLinesSayWhy) {
       {"--png a --from ten", "bad value for --from"},
       {"--png a --to 5x", "bad value for --to"},
       {"--png a --from 9 --to 5", "empty frame range"},
+      {"--png a --from 190s --to 195",
+       "empty frame range: --from 11400 is after --to 195 (a bare number is a frame: write 195s "
+       "for seconds)"},
+      {"--png a --from 190 --to 1s",
+       "empty frame range: --from 190 is after --to 60 (a bare "
+       "number is a frame: write 190s for seconds)"},
       {"--png a --to 11882", "ends with frame 11881"},
       {"--png a --from 199s", "ends with frame 11881"},
       {"--mp4 a.mp4 --size 321x180", "even width and height"},
@@ -122,7 +182,11 @@ TEST(CaptureOptions, RejectedCommandLinesSayWhy) {
       {"--sheet s.png --at 3,200", "after the end of the show"},
       {"--sheet s.png --at 3 --moments 2", "exclude each other"},
       {"--sheet s.png --moments 0", "bad value for --moments"},
-      {"--sheet s.png --size 320x180", "larger than the picture width"},
+      {"--sheet s.png --size 320x180 --thumb-width 480",
+       "--thumb-width 480 is wider than the frames drawn (320x180): thumbnails are scaled down "
+       "from them, so give at most 320 or a larger --size"},
+      {"--sheet s.png --thumb-width 4096",
+       "--thumb-width 4096 is wider than the frames drawn (1920x1080 by default)"},
       {"--sheet s.png --thumb-width 32", "bad value for --thumb-width"},
       {"--png a --quiet=yes", "takes no value"},
       {"--png a --frobnicate", "unknown option --frobnicate"},
@@ -224,7 +288,7 @@ TEST(CaptureOptions, HelpWinsOverEverythingElse) {
        {"--png",  "--mp4",     "--sheet",       "--size",       "--fps",      "--from",
         "--to",   "--at",      "--moments",     "--audio",      "--no-audio", "--ffmpeg",
         "--data", "--quiet",   "--knobs",       "--knobs-file", "--chunk",    "--join",
-        "--crf",  "--columns", "--thumb-width", "--help"})
+        "--crf",  "--columns", "--thumb-width", "--help",       "--verbose"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -245,9 +309,9 @@ TEST(CaptureOptions, JoinRefusalNamesWhatJoinAccepts) {
   for (std::string word; std::getline(words, word, ',');)
     named.insert(word.substr(word.find_first_not_of(' ')));
   EXPECT_EQ(named, (std::set<std::string>{"--audio", "--no-audio", "--ffmpeg", "--data", "--quiet",
-                                          "--check"}));
+                                          "--verbose", "--check"}));
 
-  const std::set<std::string> flags = {"--no-audio", "--quiet", "--check"};
+  const std::set<std::string> flags = {"--no-audio", "--quiet", "--verbose", "--check"};
   for (const std::string& option : named) {
     const std::string line =
         "--join out.mp4 " + option + (flags.count(option) ? "" : " value") + " c1.mp4";
