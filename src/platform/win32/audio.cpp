@@ -28,12 +28,19 @@ struct StreamCommands {
   uint32_t start_sample;  // at 44100 Hz: 0 for the show, any moment for the tuning program
   bool stopped;
   bool quit;
+  // For the tuning program's timed plays (audio_channel_play_at): the plays the worker
+  // has carried out, and whether the device runs. The caller waits on these, so that the
+  // clock origin it reads next is when the sound from that sample leaves.
+  bool timed;
+  unsigned plays_done;
+  bool running;  // or silent for good
 };
 
 struct Stream {
   bool in_use;
   HANDLE file;  // the soundtrack, open for the worker to read; closed once read
   HANDLE wake;  // auto-reset: the device's buffer notices and the main thread's commands
+  HANDLE done;  // auto-reset: the worker has carried out a play or started the device
   std::mutex lock;
   StreamCommands commands;  // under lock
   std::thread worker;
@@ -185,6 +192,31 @@ void player_restart(Player& player, uint32_t start_sample) {
   player_feed(player);
 }
 
+// Tells a caller waiting for a timed play what the worker has done so far.
+void acknowledge(Stream& stream, unsigned plays_done, bool running) {
+  {
+    std::lock_guard<std::mutex> guard(stream.lock);
+    stream.commands.plays_done = plays_done;
+    stream.commands.running = running;
+  }
+  SetEvent(stream.done);
+}
+
+// Waits until the worker's acknowledgement satisfies the condition, a few seconds at
+// most (a device that does not answer leaves the sound late, never the caller stuck).
+constexpr DWORD TIMED_PLAY_TIMEOUT_MS = 4000;
+bool wait_for_worker(Stream& stream, bool (*condition)(const StreamCommands&)) {
+  const DWORD began = GetTickCount();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(stream.lock);
+      if (condition(stream.commands)) return true;
+    }
+    if (GetTickCount() - began > TIMED_PLAY_TIMEOUT_MS) return false;
+    WaitForSingleObject(stream.done, 20);
+  }
+}
+
 void stream_work(Stream* stream) {
   std::vector<uint8_t> file;
   Player* player = new Player{};
@@ -214,6 +246,10 @@ void stream_work(Stream* stream) {
         player_feed(*player);
       }
     }
+    // A stream that cannot play is silent at once: nothing to wait for.
+    if (!ready) plays_seen = commands.play_count;
+    if (commands.timed)
+      acknowledge(*stream, plays_seen, !ready || (player->active && !player->paused));
     WaitForSingleObject(stream->wake, WORKER_POLL_MS);
   }
   player_close(*player);
@@ -238,12 +274,15 @@ uint32_t audio_stream_create(const char* file_name) {
     HANDLE file = open_regular_file(file_name);
     if (!file) return 0;
     stream.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!stream.wake) {
+    stream.done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!stream.wake || !stream.done) {
+      if (stream.wake) CloseHandle(stream.wake);
+      if (stream.done) CloseHandle(stream.done);
       CloseHandle(file);
       return 0;
     }
     stream.file = file;
-    stream.commands = StreamCommands{0, 0, false, false};
+    stream.commands = StreamCommands{};
     stream.in_use = true;
     stream.worker = std::thread(stream_work, &stream);
     return static_cast<uint32_t>(slot + 1);
@@ -271,8 +310,12 @@ void audio_channel_play_at(uint32_t handle, uint32_t sample) {
     ++stream->commands.play_count;
     stream->commands.start_sample = sample;
     stream->commands.stopped = false;
+    stream->commands.timed = true;
   }
   SetEvent(stream->wake);
+  // Back once the worker has decoded up to the sample and queued the sound from there:
+  // with the output already running it plays from now on, as on the other backends.
+  wait_for_worker(*stream, [](const StreamCommands& c) { return c.plays_done == c.play_count; });
 }
 
 void audio_channel_pause(uint32_t handle) { audio_channel_stop(handle); }
@@ -282,6 +325,10 @@ void audio_start() {
   g_audio.output_started.store(true);
   for (Stream& stream : g_audio.streams)
     if (stream.in_use) SetEvent(stream.wake);
+  // A timed play returns once its device runs (the show's own play does not wait here).
+  for (Stream& stream : g_audio.streams)
+    if (stream.in_use && stream.commands.timed)
+      wait_for_worker(stream, [](const StreamCommands& c) { return c.stopped || c.running; });
 }
 
 void audio_channel_stop(uint32_t handle) {
@@ -295,7 +342,8 @@ void audio_stream_free(uint32_t handle) {
   send(*stream, [](StreamCommands& c) { c.quit = true; });
   if (stream->worker.joinable()) stream->worker.join();
   CloseHandle(stream->wake);
-  stream->wake = nullptr;
+  CloseHandle(stream->done);
+  stream->wake = stream->done = nullptr;
   stream->in_use = false;
 }
 
