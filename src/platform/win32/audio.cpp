@@ -6,7 +6,9 @@
 // (windows.h first: the multimedia headers need its types.)
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -102,7 +104,33 @@ struct Player {
   bool active;   // playing (or waiting for the output to start)
   bool paused;   // the device holds its queue until the output starts
   bool drained;  // the decoder has given everything
+  // Timed plays (the tuning program's seeks) keep all the sound decoded so far, from the
+  // start: a seek back then costs nothing and one forward decodes only what is new. The
+  // show's own play decodes as it goes and keeps nothing.
+  bool keep_decoded;
+  std::vector<uint8_t> decoded;  // PCM from the first sample on, as far as decoded
+  size_t play_from;              // the next byte of decoded to queue
+  bool decoded_all;
 };
+
+// The next sound to queue: from the decoder, or from the kept sound (decoding more of it
+// first when the play position is beyond it).
+size_t player_read(Player& player, uint8_t* out, size_t size) {
+  if (!player.keep_decoded) return acm_decoder_read(player.decoder, out, size);
+  while (!player.decoded_all && player.decoded.size() < player.play_from + size) {
+    const size_t had = player.decoded.size();
+    player.decoded.resize(had + PLAY_BUFFER_FRAMES * player.decoder.pcm.nBlockAlign);
+    const size_t got =
+        acm_decoder_read(player.decoder, player.decoded.data() + had, player.decoded.size() - had);
+    player.decoded.resize(had + got);
+    player.decoded_all = got == 0;
+  }
+  if (player.play_from >= player.decoded.size()) return 0;
+  const size_t take = std::min(size, player.decoded.size() - player.play_from);
+  std::memcpy(out, player.decoded.data() + player.play_from, take);
+  player.play_from += take;
+  return take;
+}
 
 bool player_open(Player& player, Stream& stream, const std::vector<uint8_t>& file) {
   if (!acm_decoder_open(player.decoder, file.data(), file.size())) return false;
@@ -152,8 +180,7 @@ void player_feed(Player& player) {
   for (int i = 0; i < PLAY_BUFFERS && !player.drained; ++i) {
     WAVEHDR& header = player.headers[i];
     if (player.queued[i] && !(header.dwFlags & WHDR_DONE)) continue;
-    const size_t got =
-        acm_decoder_read(player.decoder, player.samples[i].data(), player.samples[i].size());
+    const size_t got = player_read(player, player.samples[i].data(), player.samples[i].size());
     if (got == 0) {
       player.drained = true;
       break;
@@ -164,12 +191,16 @@ void player_feed(Player& player) {
   }
 }
 
+// Where a sample at 44100 Hz starts in the decoded sound.
+size_t pcm_offset(const WAVEFORMATEX& pcm, uint32_t sample) {
+  return static_cast<size_t>(static_cast<uint64_t>(sample) * pcm.nSamplesPerSec / 44100) *
+         pcm.nBlockAlign;
+}
+
 // Decodes and drops the sound before the given sample: the codec has no seek, and
 // decoding is fast next to playing.
 void player_skip_to(Player& player, uint32_t sample) {
-  const WAVEFORMATEX& pcm = player.decoder.pcm;
-  size_t left = static_cast<size_t>(static_cast<uint64_t>(sample) * pcm.nSamplesPerSec / 44100) *
-                pcm.nBlockAlign;
+  size_t left = pcm_offset(player.decoder.pcm, sample);
   std::vector<uint8_t>& scratch = player.samples[0];
   while (left > 0) {
     const size_t got = acm_decoder_read(player.decoder, scratch.data(),
@@ -179,10 +210,22 @@ void player_skip_to(Player& player, uint32_t sample) {
   }
 }
 
-void player_restart(Player& player, uint32_t start_sample) {
+void player_restart(Player& player, uint32_t start_sample, bool timed) {
   player_halt(player);
-  if (!acm_decoder_rewind(player.decoder)) return;
-  player_skip_to(player, start_sample);
+  if (timed) {
+    if (!player.keep_decoded) {
+      if (!acm_decoder_rewind(player.decoder)) return;
+      player.keep_decoded = true;
+      player.decoded.clear();
+      player.decoded_all = false;
+    }
+    player.play_from = pcm_offset(player.decoder.pcm, start_sample);
+  } else {
+    player.keep_decoded = false;
+    player.decoded = std::vector<uint8_t>();
+    if (!acm_decoder_rewind(player.decoder)) return;
+    player_skip_to(player, start_sample);
+  }
   player.drained = false;
   player.active = true;
   if (!g_audio.output_started.load()) {
@@ -235,7 +278,7 @@ void stream_work(Stream* stream) {
     if (ready) {
       if (commands.play_count != plays_seen) {
         plays_seen = commands.play_count;
-        player_restart(*player, commands.start_sample);
+        player_restart(*player, commands.start_sample, commands.timed);
       }
       if (commands.stopped && player->active) player_halt(*player);
       if (player->active) {
