@@ -61,6 +61,11 @@ bool window_drain_messages_keys(WindowKeyPress* keys, int max, int* count);
 
 // Millisecond clock, 32-bit, wrapping.
 uint32_t clock_ms();
+// For the tuning program: nanoseconds of the monotonic clock that the system's sound
+// servers stamp their timing with (so a recording of the output can be set against the
+// moments a program reports), and a sleep of the calling thread.
+uint64_t clock_precise_ns();
+void clock_sleep_ms(uint32_t ms);
 
 enum MessageIcon { MESSAGE_ICON_NONE, MESSAGE_ICON_WARNING };
 // Modal message box with an OK button, owned by the show window when owned is true;

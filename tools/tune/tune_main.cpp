@@ -3,13 +3,10 @@
 // Every frame shown is the capture tool's frame of that moment: frames come from the
 // steady 60 Hz clock, and the ones the window had no time to draw are simulated anyway.
 #include <GL/gl.h>
-#include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "knobs/knob_bank.h"
@@ -82,10 +79,8 @@ void sound_from(int64_t frame) {
   g_tune.origin_frame = frame;
   // The sound's origin on the clock the sink's recorders use, for checking the sound
   // against the picture.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_RAW, &now);
-  std::printf("sound from frame %lld at origin_ns %lld\n", static_cast<long long>(frame),
-              static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::printf("sound from frame %lld at origin_ns %llu\n", static_cast<long long>(frame),
+              static_cast<unsigned long long>(clock_precise_ns()));
   std::fflush(stdout);
 }
 
@@ -199,9 +194,12 @@ void play_on() {
     return;
   }
   if (frame >= tune_last_frame()) {
-    show_frame(tune_last_frame());
+    // The show would end here; the tune holds its last frame instead, so that the
+    // closing can be tuned (the readout says so).
     t.paused = true;
     audio_channel_pause(t.stream);
+    show_frame(tune_last_frame());
+    std::printf("the show's end: held on its last frame\n");
     report_held();
     return;
   }
@@ -225,7 +223,7 @@ void run() {
     if (!t.paused)
       play_on();
     else if (count == 0 && !tune_seek_fill_step())
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      clock_sleep_ms(10);
   }
 }
 

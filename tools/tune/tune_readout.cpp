@@ -18,7 +18,9 @@ std::string seconds_text(int64_t frame) {
 std::string tune_readout_text(const TuneReadoutState& s) {
   static const char* const CHANNELS[3] = {"red", "green", "blue"};
   std::string text = seconds_text(s.frame) + " / " + seconds_text(tune_last_frame()) + " s   " +
-                     (s.paused ? "paused" : "playing");
+                     (!s.paused                      ? "playing"
+                      : s.frame >= tune_last_frame() ? "paused: the show's end, held"
+                                                     : "paused");
   text += "   loop " + (s.loop_in >= 0 ? seconds_text(s.loop_in) : std::string("-")) + " .. " +
           (s.loop_out >= 0 ? seconds_text(s.loop_out) : std::string("-")) +
           (s.looping ? " on" : " off") + "\n";

@@ -6,7 +6,9 @@
 // (windows.h first: the multimedia headers need its types.)
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,12 +30,19 @@ struct StreamCommands {
   uint32_t start_sample;  // at 44100 Hz: 0 for the show, any moment for the tuning program
   bool stopped;
   bool quit;
+  // For the tuning program's timed plays (audio_channel_play_at): the plays the worker
+  // has carried out, and whether the device runs. The caller waits on these, so that the
+  // clock origin it reads next is when the sound from that sample leaves.
+  bool timed;
+  unsigned plays_done;
+  bool running;  // or silent for good
 };
 
 struct Stream {
   bool in_use;
   HANDLE file;  // the soundtrack, open for the worker to read; closed once read
   HANDLE wake;  // auto-reset: the device's buffer notices and the main thread's commands
+  HANDLE done;  // auto-reset: the worker has carried out a play or started the device
   std::mutex lock;
   StreamCommands commands;  // under lock
   std::thread worker;
@@ -95,7 +104,33 @@ struct Player {
   bool active;   // playing (or waiting for the output to start)
   bool paused;   // the device holds its queue until the output starts
   bool drained;  // the decoder has given everything
+  // Timed plays (the tuning program's seeks) keep all the sound decoded so far, from the
+  // start: a seek back then costs nothing and one forward decodes only what is new. The
+  // show's own play decodes as it goes and keeps nothing.
+  bool keep_decoded;
+  std::vector<uint8_t> decoded;  // PCM from the first sample on, as far as decoded
+  size_t play_from;              // the next byte of decoded to queue
+  bool decoded_all;
 };
+
+// The next sound to queue: from the decoder, or from the kept sound (decoding more of it
+// first when the play position is beyond it).
+size_t player_read(Player& player, uint8_t* out, size_t size) {
+  if (!player.keep_decoded) return acm_decoder_read(player.decoder, out, size);
+  while (!player.decoded_all && player.decoded.size() < player.play_from + size) {
+    const size_t had = player.decoded.size();
+    player.decoded.resize(had + PLAY_BUFFER_FRAMES * player.decoder.pcm.nBlockAlign);
+    const size_t got =
+        acm_decoder_read(player.decoder, player.decoded.data() + had, player.decoded.size() - had);
+    player.decoded.resize(had + got);
+    player.decoded_all = got == 0;
+  }
+  if (player.play_from >= player.decoded.size()) return 0;
+  const size_t take = std::min(size, player.decoded.size() - player.play_from);
+  std::memcpy(out, player.decoded.data() + player.play_from, take);
+  player.play_from += take;
+  return take;
+}
 
 bool player_open(Player& player, Stream& stream, const std::vector<uint8_t>& file) {
   if (!acm_decoder_open(player.decoder, file.data(), file.size())) return false;
@@ -145,8 +180,7 @@ void player_feed(Player& player) {
   for (int i = 0; i < PLAY_BUFFERS && !player.drained; ++i) {
     WAVEHDR& header = player.headers[i];
     if (player.queued[i] && !(header.dwFlags & WHDR_DONE)) continue;
-    const size_t got =
-        acm_decoder_read(player.decoder, player.samples[i].data(), player.samples[i].size());
+    const size_t got = player_read(player, player.samples[i].data(), player.samples[i].size());
     if (got == 0) {
       player.drained = true;
       break;
@@ -157,12 +191,16 @@ void player_feed(Player& player) {
   }
 }
 
+// Where a sample at 44100 Hz starts in the decoded sound.
+size_t pcm_offset(const WAVEFORMATEX& pcm, uint32_t sample) {
+  return static_cast<size_t>(static_cast<uint64_t>(sample) * pcm.nSamplesPerSec / 44100) *
+         pcm.nBlockAlign;
+}
+
 // Decodes and drops the sound before the given sample: the codec has no seek, and
 // decoding is fast next to playing.
 void player_skip_to(Player& player, uint32_t sample) {
-  const WAVEFORMATEX& pcm = player.decoder.pcm;
-  size_t left = static_cast<size_t>(static_cast<uint64_t>(sample) * pcm.nSamplesPerSec / 44100) *
-                pcm.nBlockAlign;
+  size_t left = pcm_offset(player.decoder.pcm, sample);
   std::vector<uint8_t>& scratch = player.samples[0];
   while (left > 0) {
     const size_t got = acm_decoder_read(player.decoder, scratch.data(),
@@ -172,10 +210,22 @@ void player_skip_to(Player& player, uint32_t sample) {
   }
 }
 
-void player_restart(Player& player, uint32_t start_sample) {
+void player_restart(Player& player, uint32_t start_sample, bool timed) {
   player_halt(player);
-  if (!acm_decoder_rewind(player.decoder)) return;
-  player_skip_to(player, start_sample);
+  if (timed) {
+    if (!player.keep_decoded) {
+      if (!acm_decoder_rewind(player.decoder)) return;
+      player.keep_decoded = true;
+      player.decoded.clear();
+      player.decoded_all = false;
+    }
+    player.play_from = pcm_offset(player.decoder.pcm, start_sample);
+  } else {
+    player.keep_decoded = false;
+    player.decoded = std::vector<uint8_t>();
+    if (!acm_decoder_rewind(player.decoder)) return;
+    player_skip_to(player, start_sample);
+  }
   player.drained = false;
   player.active = true;
   if (!g_audio.output_started.load()) {
@@ -183,6 +233,31 @@ void player_restart(Player& player, uint32_t start_sample) {
     player.paused = true;
   }
   player_feed(player);
+}
+
+// Tells a caller waiting for a timed play what the worker has done so far.
+void acknowledge(Stream& stream, unsigned plays_done, bool running) {
+  {
+    std::lock_guard<std::mutex> guard(stream.lock);
+    stream.commands.plays_done = plays_done;
+    stream.commands.running = running;
+  }
+  SetEvent(stream.done);
+}
+
+// Waits until the worker's acknowledgement satisfies the condition, a few seconds at
+// most (a device that does not answer leaves the sound late, never the caller stuck).
+constexpr DWORD TIMED_PLAY_TIMEOUT_MS = 4000;
+bool wait_for_worker(Stream& stream, bool (*condition)(const StreamCommands&)) {
+  const DWORD began = GetTickCount();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(stream.lock);
+      if (condition(stream.commands)) return true;
+    }
+    if (GetTickCount() - began > TIMED_PLAY_TIMEOUT_MS) return false;
+    WaitForSingleObject(stream.done, 20);
+  }
 }
 
 void stream_work(Stream* stream) {
@@ -203,7 +278,7 @@ void stream_work(Stream* stream) {
     if (ready) {
       if (commands.play_count != plays_seen) {
         plays_seen = commands.play_count;
-        player_restart(*player, commands.start_sample);
+        player_restart(*player, commands.start_sample, commands.timed);
       }
       if (commands.stopped && player->active) player_halt(*player);
       if (player->active) {
@@ -214,6 +289,10 @@ void stream_work(Stream* stream) {
         player_feed(*player);
       }
     }
+    // A stream that cannot play is silent at once: nothing to wait for.
+    if (!ready) plays_seen = commands.play_count;
+    if (commands.timed)
+      acknowledge(*stream, plays_seen, !ready || (player->active && !player->paused));
     WaitForSingleObject(stream->wake, WORKER_POLL_MS);
   }
   player_close(*player);
@@ -238,12 +317,15 @@ uint32_t audio_stream_create(const char* file_name) {
     HANDLE file = open_regular_file(file_name);
     if (!file) return 0;
     stream.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!stream.wake) {
+    stream.done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!stream.wake || !stream.done) {
+      if (stream.wake) CloseHandle(stream.wake);
+      if (stream.done) CloseHandle(stream.done);
       CloseHandle(file);
       return 0;
     }
     stream.file = file;
-    stream.commands = StreamCommands{0, 0, false, false};
+    stream.commands = StreamCommands{};
     stream.in_use = true;
     stream.worker = std::thread(stream_work, &stream);
     return static_cast<uint32_t>(slot + 1);
@@ -271,8 +353,12 @@ void audio_channel_play_at(uint32_t handle, uint32_t sample) {
     ++stream->commands.play_count;
     stream->commands.start_sample = sample;
     stream->commands.stopped = false;
+    stream->commands.timed = true;
   }
   SetEvent(stream->wake);
+  // Back once the worker has decoded up to the sample and queued the sound from there:
+  // with the output already running it plays from now on, as on the other backends.
+  wait_for_worker(*stream, [](const StreamCommands& c) { return c.plays_done == c.play_count; });
 }
 
 void audio_channel_pause(uint32_t handle) { audio_channel_stop(handle); }
@@ -282,6 +368,10 @@ void audio_start() {
   g_audio.output_started.store(true);
   for (Stream& stream : g_audio.streams)
     if (stream.in_use) SetEvent(stream.wake);
+  // A timed play returns once its device runs (the show's own play does not wait here).
+  for (Stream& stream : g_audio.streams)
+    if (stream.in_use && stream.commands.timed)
+      wait_for_worker(stream, [](const StreamCommands& c) { return c.stopped || c.running; });
 }
 
 void audio_channel_stop(uint32_t handle) {
@@ -295,7 +385,8 @@ void audio_stream_free(uint32_t handle) {
   send(*stream, [](StreamCommands& c) { c.quit = true; });
   if (stream->worker.joinable()) stream->worker.join();
   CloseHandle(stream->wake);
-  stream->wake = nullptr;
+  CloseHandle(stream->done);
+  stream->wake = stream->done = nullptr;
   stream->in_use = false;
 }
 

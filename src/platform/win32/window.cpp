@@ -18,6 +18,10 @@ constexpr int SHOW_CLIENT_WIDTH = 1200;
 constexpr int SHOW_CLIENT_HEIGHT = 675;
 constexpr DWORD SHOW_WINDOW_STYLE = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;  // 0x91000000
 constexpr DWORD SHOW_WINDOW_EX_STYLE = WS_EX_APPWINDOW;
+// The tuning program's window: an ordinary captioned one at the size asked for, which
+// the author can move beside a terminal (neither maximised nor sizable).
+constexpr DWORD TUNE_WINDOW_STYLE =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
 
 // Double-buffered 32-bit RGBA on the window; no depth or stencil: nothing tests depth.
 PIXELFORMATDESCRIPTOR pixel_format_request() {
@@ -163,8 +167,8 @@ HGLRC pbuffer_core_context(PFNWGLCREATECONTEXTATTRIBSARBPROC create_context, int
 
 }  // namespace
 
-// The show's window at the given client size (the tuning program chooses it).
-static bool window_open_sized(WindowState& state, int width, int height) {
+// The show's window at the given client size and style.
+static bool window_open_sized(WindowState& state, int width, int height, DWORD style) {
   if (!register_show_class(state)) return false;
 
   state.display_restore = 1;
@@ -174,13 +178,12 @@ static bool window_open_sized(WindowState& state, int width, int height) {
   SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
 
   RECT rect = {0, 0, width, height};
-  AdjustWindowRect(&rect, SHOW_WINDOW_STYLE, FALSE);
+  AdjustWindowRect(&rect, style, FALSE);
   const int x = centred_origin(GetSystemMetrics(SM_CXSCREEN), rect.left, rect.right);
   const int y = centred_origin(GetSystemMetrics(SM_CYSCREEN), rect.top, rect.bottom);
-  HWND window =
-      CreateWindowExA(SHOW_WINDOW_EX_STYLE, SHOW_WINDOW_CLASS, "Quenvarra!", SHOW_WINDOW_STYLE, x,
-                      y, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                      static_cast<HINSTANCE>(state.instance), nullptr);
+  HWND window = CreateWindowExA(SHOW_WINDOW_EX_STYLE, SHOW_WINDOW_CLASS, "Quenvarra!", style, x, y,
+                                rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                static_cast<HINSTANCE>(state.instance), nullptr);
   if (window == nullptr) return false;
   state.window = window;
   if (!window_device_context(window)) return false;
@@ -191,11 +194,11 @@ static bool window_open_sized(WindowState& state, int width, int height) {
 }
 
 bool window_init(WindowState& state) {
-  return window_open_sized(state, SHOW_CLIENT_WIDTH, SHOW_CLIENT_HEIGHT);
+  return window_open_sized(state, SHOW_CLIENT_WIDTH, SHOW_CLIENT_HEIGHT, SHOW_WINDOW_STYLE);
 }
 
 bool window_init_sized(WindowState& state, int width, int height) {
-  return window_open_sized(state, width, height);
+  return window_open_sized(state, width, height, TUNE_WINDOW_STYLE);
 }
 
 bool window_init_offscreen(WindowState& state, int width, int height) {

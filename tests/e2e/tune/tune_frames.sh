@@ -89,4 +89,19 @@ expect_capture_frame "after loop wraps" "$held" "6:0.23(30) 16:0.00(0) "
 
 end_with_escape "$WINDOW" "$STARTED_PID" 60
 check "Esc ends the tune with 0" [ "$EXIT_STATUS" = 0 ]
+
+# Played into the show's end, the tune does not end: it holds the last frame (the
+# capture's last), paused, until Esc.
+start_and_wait_for_window 'Quenvarra!' 120 env -C "$DATA" "$TUNE" --from 197.5 --no-readout \
+  --size $SIZE >"$WORK/tune.out" 2>"$WORK/tune.err" || give_up "no tune window at the end" "$WORK/tune.err"
+WINDOW=$STARTED_WINDOW
+for _ in $(seq 600); do grep -q "^the show's end: held" "$WORK/tune.out" && break; sleep 0.1; done
+check "the end is reported as held" grep -q "^the show's end: held on its last frame" "$WORK/tune.out"
+last=$("$BUILD/quenvarra-capture" --help | sed -n "s/.*the show's last, \([0-9]*\) at 60 fps.*/\1/p")
+check "held at the capture's last frame ($(last_held), $last)" [ "$(last_held)" = "$last" ]
+sleep 2
+check "still running 2 s after the end" kill -0 "$STARTED_PID"
+expect_capture_frame "held at the end" "$last"
+end_with_escape "$WINDOW" "$STARTED_PID" 60
+check "Esc ends the tune held at the end with 0" [ "$EXIT_STATUS" = 0 ]
 finish
