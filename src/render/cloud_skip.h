@@ -56,8 +56,22 @@ void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& 
 // the focal plane (a negative distance counts as 0), with the alpha test's margin; below
 // 0 when no point can be bright enough.
 double cloud_passable_alpha(double nearest_focus);
-// cloud_skip_decide_group, and in passable[i] the largest alpha of a point that can emit
-// a sprite in draw i (cloud_passable_alpha at the depth nearest the focal plane over the
-// ball); only meaningful for draws that are not skipped.
-void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip,
-                      double* passable);
+// A run of the point buffers (points first to first + size − 1, ascending alpha) with
+// a ball that holds its points and their least alpha. A cloud uploaded in groups of
+// nearby points lets each group of a draw be bounded by its own, smaller ball.
+struct CloudGroup {
+  int first;
+  int size;
+  CloudBall ball;
+};
+constexpr int CLOUD_GROUPS_MOST = 64;
+
+// How many points of each of the count groups can emit a sprite in a draw with this
+// InstanceMatrix: those up to the largest alpha that can pass at the depth nearest the
+// focal plane over the group's ball (cloud_passable_alpha, read from a table at the upper
+// end of a step of at most 1/128 of l, so never less), given the points' alphas in buffer
+// order. The arithmetic uses IEEE operations only.
+void cloud_group_counts(const Mat4& instance, const CloudGroup* groups, int count,
+                        const float* alphas, int* points);
+// The same bound the counts use: never below cloud_passable_alpha(nearest_focus).
+double cloud_passable_alpha_stepped(double nearest_focus);

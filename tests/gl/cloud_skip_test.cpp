@@ -319,6 +319,7 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   }
   upload_test_cloud(points, colours);
   const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
+  const CloudGroup one_group = {0, CLOUD_POINTS, ball};
   use_frame_setup_at_time_zero();
 
   constexpr int kSteps = 120;
@@ -335,7 +336,7 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
       cloud_skip_reset();
       g_cloud_skip.enabled = whole == 0;
       glClear(GL_COLOR_BUFFER_BIT);
-      cloud_draws_or_skip(&instance, 1, ball, alphas.data());
+      cloud_draws_or_skip(&instance, 1, ball, &one_group, 1, alphas.data());
       frames[whole] = read_back();
       sent[whole] = g_cloud_skip.points_sent;
     }
