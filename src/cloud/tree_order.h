@@ -20,7 +20,7 @@ extern CloudUploadOrder g_cloud_upload;
 // that is by the last one, two or three branches applied, which shrink the whole shape to
 // a copy of a quarter, a sixteenth or a sixty-fourth of its size.
 extern int g_cloud_upload_groups;
-constexpr int CLOUD_UPLOAD_GROUPS_DEFAULT = 4;
+constexpr int CLOUD_UPLOAD_GROUPS_DEFAULT = 1;
 
 // Fills g_cloud_upload from g_cloud_positions and the tree's leaves: group by group,
 // ascending alpha within a group, equal alphas in leaf order, NaN alphas last. The same

@@ -127,7 +127,6 @@ struct DrawCentre {
   double x, y, z;
   double depth_magnitude;
   double largest_s0;
-  double nearest_focus;  // least distance from the focal plane over the ball (may be < 0)
 };
 
 // The centre, the depth range and the quick answers for one draw. Branch-free, so that
@@ -158,7 +157,7 @@ int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCe
       (-y - (1.0 + CAP_REACH_Y) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
       (-x - (z + w) - 0.56 * largest_s0 > 0.0) | (y - (z + w) - largest_s0 > 0.0) |
       (-y - (z + w) - largest_s0 > 0.0) | (z - DARK_DEPTH > 0.0);
-  out = DrawCentre{x, y, z, depth_magnitude, largest_s0, focus_distance - depth_reach};
+  out = DrawCentre{x, y, z, depth_magnitude, largest_s0};
   skipped = finite & thinned;
   return finite & !thinned & any_at_centre;
 }

@@ -31,7 +31,9 @@
 // emit a sprite only if its alpha is at most l^1.5 and 0.65 l² smoothstep(l^1.5,
 // 0.5 l^1.5, alpha) / l^1.5 > 0.02. Both allow larger alphas for larger l, so the largest
 // l over the ball (the depth nearest the focal plane) gives the largest alpha that can
-// pass. With the points uploaded in ascending alpha, a draw sends only those up to it.
+// pass. With the points uploaded in ascending alpha, a draw sends only those up to it;
+// with the points uploaded in groups of nearby points, each with its own smaller ball,
+// the bound is taken per group and the draw sends each group's leading points.
 #include "math/kernel.h"
 
 // A ball that holds every point of a cloud, in the cloud's own coordinates, and the
@@ -68,9 +70,9 @@ constexpr int CLOUD_GROUPS_MOST = 64;
 
 // How many points of each of the count groups can emit a sprite in a draw with this
 // InstanceMatrix: those up to the largest alpha that can pass at the depth nearest the
-// focal plane over the group's ball (cloud_passable_alpha, read from a table at the upper
-// end of a step of at most 1/128 of l, so never less), given the points' alphas in buffer
-// order. The arithmetic uses IEEE operations only.
+// focal plane over the group's ball (cloud_passable_alpha, read from a table in steps of
+// 1/128 of an octave of 1/l at each step's largest l, so never less and at most about 3 %
+// more), given the points' alphas in buffer order. IEEE operations only.
 void cloud_group_counts(const Mat4& instance, const CloudGroup* groups, int count,
                         const float* alphas, int* points);
 // The same bound the counts use: never below cloud_passable_alpha(nearest_focus).

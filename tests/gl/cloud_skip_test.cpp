@@ -165,13 +165,13 @@ class FullHdTarget {
     gl_off.glGenFramebuffers(1, &framebuffer_);
     gl_off.glGenRenderbuffers(1, &colour_);
     gl_off.glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    gl_off.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl_off.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, WIDTH, HEIGHT);
     gl_off.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl_off.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                      colour_);
     complete_ = gl_off.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glGetIntegerv(GL_VIEWPORT, window_viewport_);
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, WIDTH, HEIGHT);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
   }
   ~FullHdTarget() {
@@ -183,8 +183,8 @@ class FullHdTarget {
     glReadBuffer(GL_BACK);
   }
   bool complete() const { return complete_; }
-  static constexpr int kWidth = 1920;
-  static constexpr int kHeight = 1080;
+  static constexpr int WIDTH = 1920;
+  static constexpr int HEIGHT = 1080;
 
  private:
   GLuint framebuffer_ = 0;
@@ -212,7 +212,7 @@ TEST_F(CloudSkip, FullHdFramesAreTheSameBytesWithTrimmedDraws) {
 
 // A small bright test cloud: 1024 points on a sphere of radius 0.05, red 0 with a red-less
 // tint and time 0, so every point glints at full brightness; its alpha is chosen.
-constexpr double kTestCloudRadius = 0.05;
+constexpr double TEST_CLOUD_RADIUS = 0.05;
 
 std::vector<Vec3> test_cloud_points() {
   std::vector<Vec3> points(CLOUD_POINTS);
@@ -220,9 +220,9 @@ std::vector<Vec3> test_cloud_points() {
     const double z = 1.0 - (2.0 * i + 1.0) / CLOUD_POINTS;
     const double r = std::sqrt(1.0 - z * z);
     const double angle = 2.399963229728653 * i;  // the golden angle
-    points[i] = Vec3{static_cast<float>(kTestCloudRadius * r * std::cos(angle)),
-                     static_cast<float>(kTestCloudRadius * r * std::sin(angle)),
-                     static_cast<float>(kTestCloudRadius * z)};
+    points[i] = Vec3{static_cast<float>(TEST_CLOUD_RADIUS * r * std::cos(angle)),
+                     static_cast<float>(TEST_CLOUD_RADIUS * r * std::sin(angle)),
+                     static_cast<float>(TEST_CLOUD_RADIUS * z)};
   }
   return points;
 }
@@ -261,15 +261,15 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
       {"far from focus", 2, 1.0, 12.5, 15.0, 0.0, 0.0f},
       {"thinned out", 2, 1.0, 0.5, 0.7, 0.0, 0.05f},
   };
-  constexpr int kSteps = 40;
+  constexpr int STEPS = 40;
   for (const Sweep& sweep : sweeps) {
     const std::vector<Vec4> colours(CLOUD_POINTS, Vec4{0.0f, 1.0f, 1.0f, sweep.alpha});
     upload_test_cloud(points, colours);
     const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
     const bool side = sweep.axis < 2;
     int skipped = 0, lit = 0, lit_beyond = 0;
-    for (int step = 0; step <= kSteps; ++step) {
-      const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / kSteps);
+    for (int step = 0; step <= STEPS; ++step) {
+      const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / STEPS);
       double at[3] = {0.0, 0.0, sweep.depth};
       at[sweep.axis] = v;
       const Mat4 instance = {{1, 0, 0, static_cast<float>(at[0]), 0, 1, 0,
@@ -322,12 +322,12 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   const CloudGroup one_group = {0, CLOUD_POINTS, ball};
   use_frame_setup_at_time_zero();
 
-  constexpr int kSteps = 120;
+  constexpr int STEPS = 120;
   uint64_t fewest = CLOUD_POINTS, most = 0;
   int lit = 0;
-  for (int step = 0; step <= kSteps; ++step) {
+  for (int step = 0; step <= STEPS; ++step) {
     // Depth from 0.02 (near the eye) through the focal plane at 0.5 to 4.
-    const double depth = 0.02 + 3.98 * std::pow(static_cast<double>(step) / kSteps, 2.0);
+    const double depth = 0.02 + 3.98 * std::pow(static_cast<double>(step) / STEPS, 2.0);
     const Mat4 instance = {
         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, static_cast<float>(depth), 0, 1, 1, 1}};
     std::vector<uint8_t> frames[2];
@@ -350,7 +350,7 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   // only the brightness cut trims the highest alphas) and lit frames.
   EXPECT_LT(fewest, 64u);
   EXPECT_GT(most, static_cast<uint64_t>(CLOUD_POINTS) * 9 / 10);
-  EXPECT_GT(lit, kSteps / 2);
+  EXPECT_GT(lit, STEPS / 2);
 }
 
 }  // namespace

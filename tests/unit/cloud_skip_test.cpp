@@ -156,20 +156,20 @@ TEST(CloudGroupCounts, NoPointLeftOutCouldEmitASprite) {
     state ^= state << 17;
     return static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0);
   };
-  constexpr int kGroups = 16;
-  constexpr int kSize = CLOUD_POINTS / kGroups;
+  constexpr int GROUPS = 16;
+  constexpr int SIZE = CLOUD_POINTS / GROUPS;
   std::vector<Vec3> points(CLOUD_POINTS);
   std::vector<Vec4> colours(CLOUD_POINTS);
   std::vector<float> alphas(CLOUD_POINTS);
-  CloudGroup groups[kGroups];
-  for (int g = 0; g < kGroups; ++g) {
+  CloudGroup groups[GROUPS];
+  for (int g = 0; g < GROUPS; ++g) {
     const double centre[3] = {unit() - 0.5, unit() - 0.5, unit() - 0.5};
     const double spread = 0.01 + 0.2 * unit();
-    std::vector<float> group_alphas(kSize);
+    std::vector<float> group_alphas(SIZE);
     for (float& a : group_alphas) a = static_cast<float>(std::pow(unit(), 3.0));
     std::sort(group_alphas.begin(), group_alphas.end());
-    for (int k = 0; k < kSize; ++k) {
-      const int i = g * kSize + k;
+    for (int k = 0; k < SIZE; ++k) {
+      const int i = g * SIZE + k;
       points[i] = Vec3{static_cast<float>(centre[0] + spread * (unit() - 0.5)),
                        static_cast<float>(centre[1] + spread * (unit() - 0.5)),
                        static_cast<float>(centre[2] + spread * (unit() - 0.5))};
@@ -177,7 +177,7 @@ TEST(CloudGroupCounts, NoPointLeftOutCouldEmitASprite) {
       colours[i] = Vec4{1.0f, 1.0f, 1.0f, alphas[i]};
     }
     groups[g] =
-        CloudGroup{g * kSize, kSize, cloud_ball_of(&points[g * kSize], &colours[g * kSize], kSize)};
+        CloudGroup{g * SIZE, SIZE, cloud_ball_of(&points[g * SIZE], &colours[g * SIZE], SIZE)};
   }
   int64_t left_out = 0, sent = 0;
   for (int draw = 0; draw < 400; ++draw) {
@@ -189,24 +189,24 @@ TEST(CloudGroupCounts, NoPointLeftOutCouldEmitASprite) {
     const Mat4 instance = {{static_cast<float>(c), static_cast<float>(-s), 0, 0,
                             static_cast<float>(s), static_cast<float>(c), 0, 0, 0, 0,
                             static_cast<float>(scale), static_cast<float>(depth), 0, 0, 0, 1}};
-    int counts[kGroups];
-    cloud_group_counts(instance, groups, kGroups, alphas.data(), counts);
-    for (int g = 0; g < kGroups; ++g) {
+    int counts[GROUPS];
+    cloud_group_counts(instance, groups, GROUPS, alphas.data(), counts);
+    for (int g = 0; g < GROUPS; ++g) {
       ASSERT_GE(counts[g], 0);
-      ASSERT_LE(counts[g], kSize);
-      for (int k = counts[g]; k < kSize; ++k) {
-        const Vec3& p = points[g * kSize + k];
+      ASSERT_LE(counts[g], SIZE);
+      for (int k = counts[g]; k < SIZE; ++k) {
+        const Vec3& p = points[g * SIZE + k];
         const float z =
             instance.m[8] * p.x + instance.m[9] * p.y + instance.m[10] * p.z + instance.m[11];
-        ASSERT_FALSE(sprite_emitted(std::fabs(z - 0.5f), alphas[g * kSize + k]))
+        ASSERT_FALSE(sprite_emitted(std::fabs(z - 0.5f), alphas[g * SIZE + k]))
             << "draw " << draw << " group " << g << " point " << k << " of " << counts[g];
       }
       // The points kept are those up to one bound: ascending alphas, so a kept point's
       // alpha is at most the first one left out.
-      if (counts[g] > 0 && counts[g] < kSize) {
-        ASSERT_LE(alphas[g * kSize + counts[g] - 1], alphas[g * kSize + counts[g]]);
+      if (counts[g] > 0 && counts[g] < SIZE) {
+        ASSERT_LE(alphas[g * SIZE + counts[g] - 1], alphas[g * SIZE + counts[g]]);
       }
-      left_out += kSize - counts[g];
+      left_out += SIZE - counts[g];
       sent += counts[g];
     }
   }
@@ -265,12 +265,12 @@ Agreement frame_agreement() {
 }
 
 TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceForEveryDrawOfTheShowAtAStride) {
-  constexpr int kStride = 24;  // 0.4 s: 495 frames, about 2.4 million draws
+  constexpr int STRIDE = 24;  // 0.4 s: 495 frames, about 2.4 million draws
   show_state_fresh();
   int done = 0;
   Agreement total;
   int frames = 0;
-  for (int frame = 0; frame <= STEADY_SHOW_FRAMES; frame += kStride) {
+  for (int frame = 0; frame <= STEADY_SHOW_FRAMES; frame += STRIDE) {
     frames_advance_steady(done, frame + 1);
     done = frame + 1;
     const Agreement a = frame_agreement();
@@ -303,14 +303,14 @@ TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceAroundEveryLimit) {
   CaseRandom random;
   int skipped = 0;
   int differing = 0;
-  constexpr int kBalls = 40;
-  constexpr int kDrawsPerBall = 2000;
-  for (int b = 0; b < kBalls; ++b) {
+  constexpr int BALLS = 40;
+  constexpr int DRAWS_PER_BALL = 2000;
+  for (int b = 0; b < BALLS; ++b) {
     CloudBall ball;
     for (double& c : ball.centre) c = random.between(-0.5, 0.5);
     ball.radius = random.between(0.001, 0.8);
     ball.least_alpha = b % 2 == 0 ? 0.0 : random.between(0.0005, 0.2);
-    std::vector<Mat4> instances(kDrawsPerBall);
+    std::vector<Mat4> instances(DRAWS_PER_BALL);
     for (Mat4& instance : instances) {
       // A unit quaternion from four normal-ish values.
       double q[4], length = 0.0;
@@ -356,8 +356,8 @@ TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceAroundEveryLimit) {
   }
   EXPECT_EQ(differing, 0);
   // The cases straddle the limits: a good share of each answer.
-  EXPECT_GT(skipped, kBalls * kDrawsPerBall / 5);
-  EXPECT_LT(skipped, kBalls * kDrawsPerBall * 4 / 5);
+  EXPECT_GT(skipped, BALLS * DRAWS_PER_BALL / 5);
+  EXPECT_LT(skipped, BALLS * DRAWS_PER_BALL * 4 / 5);
 }
 
 }  // namespace
