@@ -2,17 +2,22 @@
 // scripts/services.sh): for each moment the frame drawn with whole draws skipped only
 // (every remaining draw sends the whole cloud) and with the draws trimmed to the points
 // that can pass. Counters: the points sent, the sprites the geometry stage emits (the
-// primitives-generated query counts two triangles per sprite) and the draws issued.
+// primitives-generated query counts two triangles per sprite) and the draws issued; the
+// trimmed frames with the cloud uploaded in 1, 4, 16 or 64 groups of points.
 // The frame's process CPU time is the benchmark's time.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "render/buffers.h"
+#include "cloud/tree_order.h"
 #include "render/cloud_draw.h"
 #include "render/shaders.h"
 #include "script/frame.h"
@@ -62,8 +67,11 @@ void BM_FramePoints(benchmark::State& state) {
   }
   const ShowMoments& m = show_moments_tracked();
   const size_t k = static_cast<size_t>(state.range(0));
-  const bool trimmed = state.range(1) != 0;
-  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + (trimmed ? " s trimmed" : " s whole"));
+  const int groups = static_cast<int>(state.range(1));
+  const bool trimmed = groups > 0;
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) +
+                 (trimmed ? " s trimmed, " + std::to_string(groups) + " groups" : " s whole"));
+  g_cloud_upload_groups = trimmed ? groups : 1;
   cloud_skip_reset();
   g_cloud_skip.prefix = trimmed;
   for (auto _ : state) frame_at(m, k);
@@ -79,15 +87,27 @@ void BM_FramePoints(benchmark::State& state) {
   GLuint64 triangles = 0;
   counting->glGetQueryObjectui64v(query, GL_QUERY_RESULT, &triangles);
   state.counters["seconds"] = m.seconds[k];
-  state.counters["trimmed"] = trimmed;
+  state.counters["groups"] = groups;
   state.counters["points_sent"] = static_cast<double>(g_cloud_skip.points_sent);
   state.counters["sprites"] = static_cast<double>(triangles / 2);
   state.counters["draws"] = static_cast<double>(g_cloud_skip.drawn);
   cloud_skip_reset();
+  g_cloud_upload_groups = CLOUD_UPLOAD_GROUPS_DEFAULT;
 }
-// Each moment whole, then trimmed, so that the two of a moment see the same machine load.
+// Each moment whole, then trimmed in 1, 4, 16 and 64 groups, so that the forms of a
+// moment see the same machine load. QUENVARRA_BENCH_GROUPS (e.g. "1 16") picks the
+// groups.
 void moments_whole_then_trimmed(benchmark::internal::Benchmark* b) {
-  for (int k = 0; k < 20; ++k) b->Args({k, 0})->Args({k, 1});
+  std::vector<int> groups = {1, 4, 16, 64};
+  if (const char* chosen = std::getenv("QUENVARRA_BENCH_GROUPS")) {
+    groups.clear();
+    std::istringstream words(chosen);
+    for (int g; words >> g;) groups.push_back(g);
+  }
+  for (int k = 0; k < 20; ++k) {
+    b->Args({k, 0});
+    for (int g : groups) b->Args({k, g});
+  }
 }
 BENCHMARK(BM_FramePoints)
     ->Apply(moments_whole_then_trimmed)

@@ -6,8 +6,9 @@ output of bench_frame_points:
   bench/plot_frame_costs.py points.json frame_costs.png
 
 Top: per tracked moment, the points the draws send with whole clouds and trimmed to the
-points that can pass, and the sprites the geometry stage emits (log scale). Bottom: the
-frame's process CPU time with whole clouds and trimmed. Prints the table it plots."""
+points that can pass (for each group count measured), and the sprites the geometry stage
+emits (log scale). Bottom: the frame's process CPU time for each. Prints the table it
+plots and the sums over all moments and over the last three."""
 import json
 import sys
 
@@ -18,6 +19,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 
 def moments(path):
+    """Per moment: for each form ("whole", or the group count of the trimmed draws) the
+    points sent and the frame CPU; and the sprites emitted."""
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     table = {}
@@ -25,11 +28,14 @@ def moments(path):
         if not r["name"].startswith("BM_FramePoints/") or r.get("error_occurred"):
             continue
         row = table.setdefault(r["seconds"], {})
-        kind = "trimmed" if r["trimmed"] else "whole"
-        row[kind + "_points"] = r["points_sent"]
-        row[kind + "_ms"] = r["cpu_time"]
+        groups = int(r["groups"])
+        row[groups] = (r["points_sent"], r["cpu_time"])
         row["sprites"] = r["sprites"]
-    return sorted((s, row) for s, row in table.items() if "whole_ms" in row and "trimmed_ms" in row)
+    return sorted((s, row) for s, row in table.items() if 0 in row and len(row) > 2)
+
+
+def label(groups):
+    return "whole clouds" if groups == 0 else f"trimmed, {groups} group{'s' if groups > 1 else ''}"
 
 
 def main():
@@ -39,27 +45,32 @@ def main():
     if not rows:
         sys.exit("no BM_FramePoints results in " + sys.argv[1])
     t = [s for s, _ in rows]
-    col = lambda key: [row[key] for _, row in rows]  # noqa: E731
-    print("seconds  whole_points  trimmed_points  sprites  whole_ms  trimmed_ms  ratio")
+    forms = sorted(k for k in rows[0][1] if k != "sprites")
+    points = lambda g: [row[g][0] for _, row in rows]  # noqa: E731
+    cpu = lambda g: [row[g][1] for _, row in rows]  # noqa: E731
+    sprites = [row["sprites"] for _, row in rows]
+    print("seconds  " + "  ".join(f"{label(g):>24}" for g in forms) + "   sprites   (points / ms)")
     for s, row in rows:
-        print(f"{s:7.1f}  {row['whole_points']:12.0f}  {row['trimmed_points']:14.0f}  "
-              f"{row['sprites']:7.0f}  {row['whole_ms']:8.1f}  {row['trimmed_ms']:10.1f}  "
-              f"{row['whole_ms'] / row['trimmed_ms']:5.2f}")
-    whole, trimmed = sum(col("whole_ms")), sum(col("trimmed_ms"))
-    print(f"summed: whole {whole:.0f} ms, trimmed {trimmed:.0f} ms, ratio {whole / trimmed:.2f}; "
-          f"points {sum(col('whole_points')) / 1e6:.2f} M -> {sum(col('trimmed_points')) / 1e6:.2f} M, "
-          f"sprites {sum(col('sprites')) / 1e6:.2f} M")
+        cells = "  ".join(f"{row[g][0]:13.0f} /{row[g][1]:7.1f}  " for g in forms)
+        print(f"{s:7.1f}  {cells}  {row['sprites']:8.0f}")
+    whole = sum(cpu(0))
+    for g in forms:
+        last = sum(c for s, c in zip(t, cpu(g)) if s >= 192) or 1.0
+        whole_last = sum(c for s, c in zip(t, cpu(0)) if s >= 192)
+        print(f"{label(g):24}: points {sum(points(g)) / 1e6:6.2f} M, frame CPU {sum(cpu(g)):6.0f} ms "
+              f"({whole / sum(cpu(g)):.2f}x), 192.5-197 s {last:5.0f} ms ({whole_last / last:.2f}x)")
+    print(f"sprites {sum(sprites) / 1e6:.2f} M")
 
     fig, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(9, 7))
-    top.plot(t, col("whole_points"), "o-", label="points sent, whole clouds")
-    top.plot(t, col("trimmed_points"), "s-", label="points sent, trimmed (can pass)")
-    top.plot(t, col("sprites"), "^-", label="sprites emitted")
+    marks = "osD^vx"
+    for i, g in enumerate(forms):
+        top.plot(t, points(g), marks[i % len(marks)] + "-", label="points sent, " + label(g))
+        bottom.plot(t, cpu(g), marks[i % len(marks)] + "-", label=label(g))
+    top.plot(t, sprites, "k*-", label="sprites emitted")
     top.set_yscale("log")
     top.set_ylabel("per frame")
     top.legend(loc="lower left", fontsize="small")
     top.grid(True, which="both", alpha=0.3)
-    bottom.plot(t, col("whole_ms"), "o-", label="whole clouds")
-    bottom.plot(t, col("trimmed_ms"), "s-", label="trimmed")
     bottom.set_ylabel("frame CPU (ms, all threads)")
     bottom.set_xlabel("show time (s)")
     bottom.legend(loc="upper left", fontsize="small")

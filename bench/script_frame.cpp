@@ -1,8 +1,9 @@
 // One frame's work of the show script without GL: clock, timeline, swarm step, the two
 // cloud rebuilds (with their upload order), the 5000 instance matrices with their tints
-// and the decision which draws can be skipped, without and with (trimmed) the bound on the
-// points each remaining draw sends. Each iteration restores the state just before the measured
-// frame, so every figure belongs to one show moment. Goal: median <= 0.5 ms.
+// and the decision which draws can be skipped, without and with the bound on the points
+// each remaining draw sends, for 1, 4, 16 and 64 groups of points. Each iteration
+// restores the state just before the measured frame, so every figure belongs to one show
+// moment. Goal: median <= 1.0 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,26 +23,26 @@
 
 namespace {
 
-// Everything frame_render does except the GL calls; with `trimmed` also each draw's bound
-// on the alphas that can pass and the number of points up to it.
-void frame_without_gl(int frame, bool trimmed, float& sink) {
+// Everything frame_render does except the GL calls; with `groups` > 0 the cloud uploaded
+// in that many groups and, for each draw that is not skipped, the points of each group
+// that can pass (0: whole draws skipped only).
+void frame_without_gl(int frame, int groups, float& sink) {
+  g_cloud_upload_groups = groups > 0 ? groups : 1;
   frame_advance(steady_raw_position(frame));
   bool skip[SHOW_INSTANCES_AT_ONCE];
-  double passable[SHOW_INSTANCES_AT_ONCE];
+  int points[CLOUD_GROUPS_MOST];
   ShowCloudWalk walk;
   show_clouds_begin(g_show_script.frame, walk);
   while (show_clouds_next(walk)) {
     if (walk.rebuilt) continue;
-    cloud_skip_and_bound_group(walk.instances, walk.count, walk.ball, skip, trimmed ? passable : nullptr);
+    cloud_skip_decide_group(walk.instances, walk.count, walk.ball, skip);
     for (int i = 0; i < walk.count; ++i) {
       sink += walk.instances[i].m[12];
       sink += skip[i] ? 1.0f : 0.0f;
-      if (trimmed && !skip[i]) {
-        const float* alphas = g_cloud_upload.alphas;
-        sink += static_cast<float>(
-            std::upper_bound(alphas, alphas + CLOUD_POINTS, passable[i],
-                             [](double bound, float alpha) { return bound < alpha; }) -
-            alphas);
+      if (groups > 0 && !skip[i]) {
+        cloud_group_counts(walk.instances[i], g_cloud_upload.groups, g_cloud_upload.group_count,
+                           g_cloud_upload.alphas, points);
+        for (int g = 0; g < g_cloud_upload.group_count; ++g) sink += static_cast<float>(points[g]);
       }
     }
   }
@@ -50,19 +51,21 @@ void frame_without_gl(int frame, bool trimmed, float& sink) {
 void BM_FrameWithoutGl(benchmark::State& state) {
   const ShowMoments& m = show_moments_named();
   const size_t k = static_cast<size_t>(state.range(0));
-  const bool trimmed = state.range(1) != 0;
-  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + (trimmed ? " s trimmed" : " s"));
+  const int groups = static_cast<int>(state.range(1));
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s, " +
+                 (groups > 0 ? std::to_string(groups) + " groups" : "untrimmed"));
   float sink = 0.0f;
   for (auto _ : state) {
     state.PauseTiming();
     show_snapshot_restore(*m.before[k]);
     state.ResumeTiming();
-    frame_without_gl(m.frames[k], trimmed, sink);
+    frame_without_gl(m.frames[k], groups, sink);
     benchmark::DoNotOptimize(sink);
   }
+  g_cloud_upload_groups = CLOUD_UPLOAD_GROUPS_DEFAULT;
 }
 BENCHMARK(BM_FrameWithoutGl)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 4, 16, 64}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -62,6 +62,27 @@ BENCHMARK(BM_FullFrameGl)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// Each of the twenty tracked moments alone, for sums over any of them (the frame cost
+// comparison between two builds adds up all twenty and the last three).
+void BM_TrackedMoment(benchmark::State& state) {
+  if (!gl_ready()) {
+    state.SkipWithError("no GL window (is DISPLAY set?)");
+    return;
+  }
+  const ShowMoments& m = show_moments_tracked();
+  const size_t k = static_cast<size_t>(state.range(0));
+  state.SetLabel(std::to_string(m.seconds[k]).substr(0, 5) + " s");
+  state.counters["seconds"] = m.seconds[k];
+  cloud_skip_reset();
+  for (auto _ : state) frame_at(m, k);
+}
+BENCHMARK(BM_TrackedMoment)
+    ->DenseRange(0, 19)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // One iteration draws one frame at each moment of the set: the summed frame cost.
 void frames_summed(benchmark::State& state, const ShowMoments& m) {
   if (!gl_ready()) {

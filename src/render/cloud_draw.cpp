@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-
 #include "render/buffers.h"
 #include "render/gl_entry.h"
 #include "render/shaders.h"
@@ -31,33 +29,59 @@ void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball) {
   cloud_draw(instance);
 }
 
-// How many of the ascending alphas are at most the bound.
-static int points_up_to(const float* alphas_ascending, double bound) {
-  const float* end = std::upper_bound(alphas_ascending, alphas_ascending + CLOUD_POINTS, bound,
-                                      [](double b, float a) { return b < a; });
-  return static_cast<int>(end - alphas_ascending);
+// One draw of the given runs of the point buffers (at most CLOUD_GROUPS_MOST, adjacent
+// ones already joined) in one call, with its instance matrix set once.
+static void cloud_draw_ranges(const Mat4& instance, const GLint* firsts, const GLsizei* counts,
+                              int ranges) {
+  const GLint location = gl.glGetUniformLocation(MainParticle, "t");
+  gl.glUniformMatrix4fv(location, 1, GL_FALSE, instance.m);
+  if (ranges == 1)
+    glDrawArrays(GL_POINTS, firsts[0], counts[0]);
+  else
+    gl.glMultiDrawArrays(GL_POINTS, firsts, counts, ranges);
+  for (int r = 0; r < ranges; ++r) g_cloud_skip.points_sent += static_cast<uint64_t>(counts[r]);
 }
 
 void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball,
-                         const float* alphas_ascending) {
+                         const CloudGroup* groups, int group_count, const float* alphas) {
   constexpr int DECIDED_AT_ONCE = 64;
   bool skip[DECIDED_AT_ONCE] = {};
-  double passable[DECIDED_AT_ONCE];
-  const bool trim = g_cloud_skip.enabled && g_cloud_skip.prefix && alphas_ascending != nullptr;
+  const bool trim = g_cloud_skip.enabled && g_cloud_skip.prefix && groups != nullptr;
   for (int base = 0; base < count; base += DECIDED_AT_ONCE) {
     const int n = count - base < DECIDED_AT_ONCE ? count - base : DECIDED_AT_ONCE;
-    if (g_cloud_skip.enabled)
-      cloud_skip_and_bound_group(&instances[base], n, ball, skip, trim ? passable : nullptr);
+    if (g_cloud_skip.enabled) cloud_skip_decide_group(&instances[base], n, ball, skip);
     for (int i = 0; i < n; ++i) {
-      const int points = skip[i] ? 0
-                         : trim  ? points_up_to(alphas_ascending, passable[i])
-                                 : CLOUD_POINTS;
-      if (points == 0) {
+      if (skip[i]) {
         ++g_cloud_skip.skipped;
-      } else {
-        ++g_cloud_skip.drawn;
-        cloud_draw_points(instances[base + i], points);
+        continue;
       }
+      if (!trim) {
+        ++g_cloud_skip.drawn;
+        cloud_draw_points(instances[base + i], CLOUD_POINTS);
+        continue;
+      }
+      int points[CLOUD_GROUPS_MOST];
+      cloud_group_counts(instances[base + i], groups, group_count, alphas, points);
+      GLint firsts[CLOUD_GROUPS_MOST];
+      GLsizei counts[CLOUD_GROUPS_MOST];
+      int ranges = 0;
+      for (int g = 0; g < group_count; ++g) {
+        if (points[g] == 0) continue;
+        // A run that starts where the last one ended extends it.
+        if (ranges > 0 && firsts[ranges - 1] + counts[ranges - 1] == groups[g].first) {
+          counts[ranges - 1] += points[g];
+        } else {
+          firsts[ranges] = groups[g].first;
+          counts[ranges] = points[g];
+          ++ranges;
+        }
+      }
+      if (ranges == 0) {
+        ++g_cloud_skip.skipped;
+        continue;
+      }
+      ++g_cloud_skip.drawn;
+      cloud_draw_ranges(instances[base + i], firsts, counts, ranges);
     }
   }
 }

@@ -24,8 +24,10 @@ extern CloudSkip g_cloud_skip;
 void cloud_skip_reset();
 // cloud_draw, unless cloud_skip_decide skips the cloud in the ball with this instance matrix.
 void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball);
-// The same for count draws in order, decided together first (cloud_skip_and_bound_group). With the
-// cloud's alphas in ascending order (the order of the point buffers) each draw sends only
-// the points up to the largest alpha that can pass in it; without (null), all of them.
+// The same for count draws in order, the skip decided together first
+// (cloud_skip_decide_group). Given the groups the point buffers hold (with their alphas in
+// buffer order, ascending within each group), each remaining draw sends of each group only
+// the points that can pass in it (cloud_group_counts), all its runs in one call; without
+// groups (null), every point.
 void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball,
-                         const float* alphas_ascending);
+                         const CloudGroup* groups, int group_count, const float* alphas);

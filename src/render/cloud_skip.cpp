@@ -127,7 +127,6 @@ struct DrawCentre {
   double x, y, z;
   double depth_magnitude;
   double largest_s0;
-  double nearest_focus;  // least distance from the focal plane over the ball (may be < 0)
 };
 
 // The centre, the depth range and the quick answers for one draw. Branch-free, so that
@@ -158,7 +157,7 @@ int first_look(const float* m, const BallReach& ball, double least_alpha, DrawCe
       (-y - (1.0 + CAP_REACH_Y) * (z + w) > 0.0) | (x - (z + w) - 0.56 * largest_s0 > 0.0) |
       (-x - (z + w) - 0.56 * largest_s0 > 0.0) | (y - (z + w) - largest_s0 > 0.0) |
       (-y - (z + w) - largest_s0 > 0.0) | (z - DARK_DEPTH > 0.0);
-  out = DrawCentre{x, y, z, depth_magnitude, largest_s0, focus_distance - depth_reach};
+  out = DrawCentre{x, y, z, depth_magnitude, largest_s0};
   skipped = finite & thinned;
   return finite & !thinned & any_at_centre;
 }
@@ -212,8 +211,14 @@ constexpr int BATCH = 64;
 
 }  // namespace
 
-double cloud_passable_alpha(double nearest_focus) {
-  const double l = 0.001 / raw_half_height(nearest_focus > 0.0 ? nearest_focus : 0.0);
+namespace {
+
+// The focus l at a distance from the focal plane (a negative distance counts as 0).
+double focus_at(double nearest_focus) {
+  return 0.001 / raw_half_height(nearest_focus > 0.0 ? nearest_focus : 0.0);
+}
+
+double passable_alpha_at_focus(double l) {
   // The alpha test, alpha <= l^1.5, with the margin for the driver's pow.
   const double c = l * std::sqrt(l);
   const double c_high = c * (1.0 + POW_MARGIN) / (1.0 - POW_MARGIN);
@@ -228,8 +233,95 @@ double cloud_passable_alpha(double nearest_focus) {
   return c_high * (1.0 - 0.5 * x);
 }
 
-void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip,
-                      double* passable) {
+// The stepped bound's table, read without a division: h = s0 / 0.001 = 1 + 80 d, the
+// inverse of l, as a float in steps of 2^-7 of its octave, from 1 (on the focal plane)
+// up to 2^11 (l = 2^-11, where no sprite is bright enough any more: t > 1.3). Each entry
+// is the bound at its step's lower end, the largest l of the step (the bound grows with
+// l), raised by far more than the double rounding of l. The float read is taken from h
+// shrunk by 2^-20, so it never lies above h, and a step's lower end is a float.
+constexpr int STEP_SHIFT = 16;               // 7 mantissa bits kept
+constexpr uint32_t ONE_BITS = 0x3f800000u;   // 1
+constexpr uint32_t DARK_BITS = 0x45000000u;  // 2^11
+constexpr int FOCUS_STEPS = (DARK_BITS - ONE_BITS) >> STEP_SHIFT;
+
+struct SteppedBound {
+  double at_step[FOCUS_STEPS];
+  SteppedBound() {
+    for (int k = FOCUS_STEPS - 1; k >= 0; --k) {
+      const uint32_t lower_bits = ONE_BITS + (static_cast<uint32_t>(k) << STEP_SHIFT);
+      float lower;
+      std::memcpy(&lower, &lower_bits, sizeof lower);
+      const double bound = passable_alpha_at_focus(1.0 / lower) * (1.0 + 1e-9);
+      // Falling with h even where rounding in the inverse could rise.
+      const double farther = k + 1 < FOCUS_STEPS ? at_step[k + 1] : -1.0;
+      at_step[k] = bound > farther ? bound : farther;
+    }
+  }
+};
+
+const SteppedBound& stepped_bound() {
+  static const SteppedBound table;
+  return table;
+}
+
+double stepped_alpha_at_distance(const SteppedBound& table, double nearest_focus) {
+  const double d = nearest_focus > 0.0 ? nearest_focus : 0.0;
+  const float h = static_cast<float>((1.0 + 80.0 * d) * (1.0 - 0x1p-20));
+  uint32_t bits;
+  std::memcpy(&bits, &h, sizeof bits);
+  if (!(h < 2048.0f)) return -1.0;
+  const uint32_t step = bits > ONE_BITS ? (bits - ONE_BITS) >> STEP_SHIFT : 0u;
+  return table.at_step[step];
+}
+
+}  // namespace
+
+double cloud_passable_alpha(double nearest_focus) {
+  return passable_alpha_at_focus(focus_at(nearest_focus));
+}
+
+double cloud_passable_alpha_stepped(double nearest_focus) {
+  return stepped_alpha_at_distance(stepped_bound(), nearest_focus);
+}
+
+void cloud_group_counts(const Mat4& instance, const CloudGroup* groups, int count,
+                        const float* alphas, int* points) {
+  const SteppedBound& table = stepped_bound();
+  const float* depth = &instance.m[8];
+  const double gradient = std::sqrt(static_cast<double>(depth[0]) * depth[0] +
+                                    static_cast<double>(depth[1]) * depth[1] +
+                                    static_cast<double>(depth[2]) * depth[2]);
+  // The bounds first, then the counts: the groups' arithmetic overlaps.
+  double bounds[CLOUD_GROUPS_MOST];
+  for (int g = 0; g < count; ++g) {
+    const CloudBall& ball = groups[g].ball;
+    // The depth range over the group's ball, as the draw's skip takes it over the cloud's.
+    const double z = depth[0] * ball.centre[0] + depth[1] * ball.centre[1] +
+                     depth[2] * ball.centre[2] + depth[3];
+    const double magnitude = std::fabs(depth[0]) * (std::fabs(ball.centre[0]) + ball.radius) +
+                             std::fabs(depth[1]) * (std::fabs(ball.centre[1]) + ball.radius) +
+                             std::fabs(depth[2]) * (std::fabs(ball.centre[2]) + ball.radius) +
+                             std::fabs(depth[3]);
+    const double reach = ball.radius * gradient + ROUNDING_MARGIN * (magnitude + 1.0);
+    bounds[g] = stepped_alpha_at_distance(table, std::fabs(z - FOCAL_DEPTH) - reach);
+  }
+  for (int g = 0; g < count; ++g) {
+    const double bound = bounds[g];
+    // How many of the group's ascending alphas are at most the bound: halving without
+    // branches (the answers of neighbouring groups do not predict each other).
+    const float* first = alphas + groups[g].first;
+    const float* at = first;
+    int left = groups[g].size;
+    while (left > 1) {
+      const int half = left / 2;
+      at = at[half - 1] <= bound ? at + half : at;
+      left -= half;
+    }
+    points[g] = static_cast<int>(at - first) + (left == 1 && *at <= bound ? 1 : 0);
+  }
+}
+
+void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& cloud, bool* skip) {
   const BallReach ball = reach_of(cloud);
   DrawCentre centres[BATCH];
   int open[BATCH];
@@ -248,15 +340,7 @@ void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBal
       const int i = open[k];
       skip[base + i] = conditions_hold(instances[base + i].m, ball, centres[i]);
     }
-    // Only the draws that remain need their bound.
-    if (passable != nullptr)
-      for (int i = 0; i < n; ++i)
-        if (!skip[base + i]) passable[base + i] = cloud_passable_alpha(centres[i].nearest_focus);
   }
-}
-
-void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip) {
-  cloud_skip_and_bound_group(instances, count, ball, skip, nullptr);
 }
 
 bool cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {

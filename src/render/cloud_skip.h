@@ -31,7 +31,9 @@
 // emit a sprite only if its alpha is at most l^1.5 and 0.65 l² smoothstep(l^1.5,
 // 0.5 l^1.5, alpha) / l^1.5 > 0.02. Both allow larger alphas for larger l, so the largest
 // l over the ball (the depth nearest the focal plane) gives the largest alpha that can
-// pass. With the points uploaded in ascending alpha, a draw sends only those up to it.
+// pass. With the points uploaded in ascending alpha, a draw sends only those up to it;
+// with the points uploaded in groups of nearby points, each with its own smaller ball,
+// the bound is taken per group and the draw sends each group's leading points.
 #include "math/kernel.h"
 
 // A ball that holds every point of a cloud, in the cloud's own coordinates, and the
@@ -56,8 +58,22 @@ void cloud_skip_decide_group(const Mat4* instances, int count, const CloudBall& 
 // the focal plane (a negative distance counts as 0), with the alpha test's margin; below
 // 0 when no point can be bright enough.
 double cloud_passable_alpha(double nearest_focus);
-// cloud_skip_decide_group, and in passable[i] the largest alpha of a point that can emit
-// a sprite in draw i (cloud_passable_alpha at the depth nearest the focal plane over the
-// ball); only meaningful for draws that are not skipped.
-void cloud_skip_and_bound_group(const Mat4* instances, int count, const CloudBall& ball, bool* skip,
-                      double* passable);
+// A run of the point buffers (points first to first + size − 1, ascending alpha) with
+// a ball that holds its points and their least alpha. A cloud uploaded in groups of
+// nearby points lets each group of a draw be bounded by its own, smaller ball.
+struct CloudGroup {
+  int first;
+  int size;
+  CloudBall ball;
+};
+constexpr int CLOUD_GROUPS_MOST = 64;
+
+// How many points of each of the count groups can emit a sprite in a draw with this
+// InstanceMatrix: those up to the largest alpha that can pass at the depth nearest the
+// focal plane over the group's ball (cloud_passable_alpha, read from a table in steps of
+// 1/128 of an octave of 1/l at each step's largest l, so never less and at most about 3 %
+// more), given the points' alphas in buffer order. IEEE operations only.
+void cloud_group_counts(const Mat4& instance, const CloudGroup* groups, int count,
+                        const float* alphas, int* points);
+// The same bound the counts use: never below cloud_passable_alpha(nearest_focus).
+double cloud_passable_alpha_stepped(double nearest_focus);

@@ -28,14 +28,15 @@ const char* const GlEntryNames[GL_ENTRY_COUNT] = {
     "glGetShaderiv",
     "glGetShaderInfoLog",
     "glGetProgramiv",
+    "glMultiDrawArrays",
 };
 // clang-format on
 
 static_assert(sizeof(GlEntryTable) == GL_ENTRY_COUNT * sizeof(void*),
-              "the table is 21 pointers in name order");
+              "the table is 22 pointers in name order");
 
 bool gl_entry_table_fill(GlEntryTable& table, GlProcLookup lookup) {
-  // The table is a plain run of 21 pointers, filled in name order.
+  // The table is a plain run of 22 pointers, filled in name order.
   unsigned char* slots = reinterpret_cast<unsigned char*>(&table);
   bool complete = true;
   for (int i = 0; i < GL_ENTRY_COUNT; ++i) {

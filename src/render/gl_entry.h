@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-constexpr int GL_ENTRY_COUNT = 21;
+constexpr int GL_ENTRY_COUNT = 22;
 
 struct GlEntryTable {
   PFNGLCREATESHADERPROC glCreateShader;
@@ -28,6 +28,7 @@ struct GlEntryTable {
   PFNGLGETSHADERIVPROC glGetShaderiv;
   PFNGLGETSHADERINFOLOGPROC glGetShaderInfoLog;
   PFNGLGETPROGRAMIVPROC glGetProgramiv;
+  PFNGLMULTIDRAWARRAYSPROC glMultiDrawArrays;
 };
 
 extern GlEntryTable gl;
@@ -38,6 +39,6 @@ extern const char* const GlEntryNames[GL_ENTRY_COUNT];
 // The context's own lookup by name, handed in by whoever made the context.
 using GlProcLookup = void* (*)(const char* name);
 
-// Fetches all 21 entries in table order. Returns false when any entry comes back null
+// Fetches all 22 entries in table order. Returns false when any entry comes back null
 // (the table is still filled as far as it got).
 bool gl_entry_table_fill(GlEntryTable& table, GlProcLookup lookup);

@@ -13,7 +13,8 @@ void show_render(int32_t position) {
     if (walk.rebuilt)
       cloud_upload();
     else
-      cloud_draws_or_skip(walk.instances, walk.count, walk.ball, g_cloud_upload.alphas);
+      cloud_draws_or_skip(walk.instances, walk.count, walk.ball, g_cloud_upload.groups,
+                          g_cloud_upload.group_count, g_cloud_upload.alphas);
   }
   overlays_draw(f.time);
 }

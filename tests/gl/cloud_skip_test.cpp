@@ -165,13 +165,13 @@ class FullHdTarget {
     gl_off.glGenFramebuffers(1, &framebuffer_);
     gl_off.glGenRenderbuffers(1, &colour_);
     gl_off.glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    gl_off.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl_off.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, WIDTH, HEIGHT);
     gl_off.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl_off.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                      colour_);
     complete_ = gl_off.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glGetIntegerv(GL_VIEWPORT, window_viewport_);
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, WIDTH, HEIGHT);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
   }
   ~FullHdTarget() {
@@ -183,8 +183,8 @@ class FullHdTarget {
     glReadBuffer(GL_BACK);
   }
   bool complete() const { return complete_; }
-  static constexpr int kWidth = 1920;
-  static constexpr int kHeight = 1080;
+  static constexpr int WIDTH = 1920;
+  static constexpr int HEIGHT = 1080;
 
  private:
   GLuint framebuffer_ = 0;
@@ -212,7 +212,7 @@ TEST_F(CloudSkip, FullHdFramesAreTheSameBytesWithTrimmedDraws) {
 
 // A small bright test cloud: 1024 points on a sphere of radius 0.05, red 0 with a red-less
 // tint and time 0, so every point glints at full brightness; its alpha is chosen.
-constexpr double kTestCloudRadius = 0.05;
+constexpr double TEST_CLOUD_RADIUS = 0.05;
 
 std::vector<Vec3> test_cloud_points() {
   std::vector<Vec3> points(CLOUD_POINTS);
@@ -220,9 +220,9 @@ std::vector<Vec3> test_cloud_points() {
     const double z = 1.0 - (2.0 * i + 1.0) / CLOUD_POINTS;
     const double r = std::sqrt(1.0 - z * z);
     const double angle = 2.399963229728653 * i;  // the golden angle
-    points[i] = Vec3{static_cast<float>(kTestCloudRadius * r * std::cos(angle)),
-                     static_cast<float>(kTestCloudRadius * r * std::sin(angle)),
-                     static_cast<float>(kTestCloudRadius * z)};
+    points[i] = Vec3{static_cast<float>(TEST_CLOUD_RADIUS * r * std::cos(angle)),
+                     static_cast<float>(TEST_CLOUD_RADIUS * r * std::sin(angle)),
+                     static_cast<float>(TEST_CLOUD_RADIUS * z)};
   }
   return points;
 }
@@ -261,15 +261,15 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
       {"far from focus", 2, 1.0, 12.5, 15.0, 0.0, 0.0f},
       {"thinned out", 2, 1.0, 0.5, 0.7, 0.0, 0.05f},
   };
-  constexpr int kSteps = 40;
+  constexpr int STEPS = 40;
   for (const Sweep& sweep : sweeps) {
     const std::vector<Vec4> colours(CLOUD_POINTS, Vec4{0.0f, 1.0f, 1.0f, sweep.alpha});
     upload_test_cloud(points, colours);
     const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
     const bool side = sweep.axis < 2;
     int skipped = 0, lit = 0, lit_beyond = 0;
-    for (int step = 0; step <= kSteps; ++step) {
-      const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / kSteps);
+    for (int step = 0; step <= STEPS; ++step) {
+      const double v = sweep.sign * (sweep.from + (sweep.to - sweep.from) * step / STEPS);
       double at[3] = {0.0, 0.0, sweep.depth};
       at[sweep.axis] = v;
       const Mat4 instance = {{1, 0, 0, static_cast<float>(at[0]), 0, 1, 0,
@@ -306,50 +306,66 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
 // Draws trimmed at the edge of the bound: a cloud whose alphas spread over 0 to 1, moved in
 // depth through the focal plane, towards the eye and far from it, drawn once trimmed and
 // once whole; the two frames must be the same bytes at every step, while the trimmed draw
-// sends anything from a few points to all of them.
+// sends anything from a few points to all of them. The same in 4 and 16 groups (bands of
+// the sphere, each with its own ball and bound), whose runs go out in one call, from
+// where no sprite crosses the screen's edge.
 TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   const std::vector<Vec3> points = test_cloud_points();
-  std::vector<Vec4> colours(CLOUD_POINTS);
-  std::vector<float> alphas(CLOUD_POINTS);
-  for (int i = 0; i < CLOUD_POINTS; ++i) {
-    // Denser towards 0, where the alpha test's bound lies out of focus.
-    const double u = (i + 0.5) / CLOUD_POINTS;
-    alphas[i] = static_cast<float>(u * u * u);
-    colours[i] = Vec4{0.0f, 1.0f, 1.0f, alphas[i]};
-  }
-  upload_test_cloud(points, colours);
-  const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
   use_frame_setup_at_time_zero();
-
-  constexpr int kSteps = 120;
-  uint64_t fewest = CLOUD_POINTS, most = 0;
-  int lit = 0;
-  for (int step = 0; step <= kSteps; ++step) {
-    // Depth from 0.02 (near the eye) through the focal plane at 0.5 to 4.
-    const double depth = 0.02 + 3.98 * std::pow(static_cast<double>(step) / kSteps, 2.0);
-    const Mat4 instance = {
-        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, static_cast<float>(depth), 0, 1, 1, 1}};
-    std::vector<uint8_t> frames[2];
-    uint64_t sent[2] = {};
-    for (int whole = 0; whole < 2; ++whole) {
-      cloud_skip_reset();
-      g_cloud_skip.enabled = whole == 0;
-      glClear(GL_COLOR_BUFFER_BIT);
-      cloud_draws_or_skip(&instance, 1, ball, alphas.data());
-      frames[whole] = read_back();
-      sent[whole] = g_cloud_skip.points_sent;
+  constexpr int STEPS = 120;
+  for (int group_count : {1, 4, 16}) {
+    // Runs of consecutive points, each with the same spread of alphas in ascending order,
+    // as the upload makes them: a bound cuts every run, so the runs go out apart.
+    const int size = CLOUD_POINTS / group_count;
+    std::vector<Vec4> colours(CLOUD_POINTS);
+    std::vector<float> alphas(CLOUD_POINTS);
+    for (int i = 0; i < CLOUD_POINTS; ++i) {
+      // Denser towards 0, where the alpha test's bound lies out of focus.
+      const double u = (i % size + 0.5) / size;
+      alphas[i] = static_cast<float>(u * u * u);
+      colours[i] = Vec4{0.0f, 1.0f, 1.0f, alphas[i]};
     }
-    EXPECT_TRUE(frames[0] == frames[1]) << "depth " << depth << ": " << sent[0] << " points sent";
-    EXPECT_EQ(sent[1], static_cast<uint64_t>(CLOUD_POINTS));
-    fewest = std::min(fewest, sent[0]);
-    most = std::max(most, sent[0]);
-    lit += lit_bytes(frames[1]) > 0;
+    upload_test_cloud(points, colours);
+    const CloudBall ball = cloud_ball_of(points.data(), colours.data(), CLOUD_POINTS);
+    std::vector<CloudGroup> groups(group_count);
+    for (int g = 0; g < group_count; ++g)
+      groups[g] =
+          CloudGroup{g * size, size, cloud_ball_of(&points[g * size], &colours[g * size], size)};
+    uint64_t fewest = CLOUD_POINTS, most = 0;
+    int lit = 0;
+    for (int step = 0; step <= STEPS; ++step) {
+      // Depth from 0.02 (near the eye) through the focal plane at 0.5 to 4. Runs drawn
+      // apart start at 0.2: nearer, sprites cross the screen's edge, and llvmpipe clips
+      // those a little differently when other primitives share their batch (a pixel or so
+      // by one level).
+      const double nearest = group_count == 1 ? 0.02 : 0.2;
+      const double depth =
+          nearest + (4.0 - nearest) * std::pow(static_cast<double>(step) / STEPS, 2.0);
+      const Mat4 instance = {
+          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, static_cast<float>(depth), 0, 1, 1, 1}};
+      std::vector<uint8_t> frames[2];
+      uint64_t sent[2] = {};
+      for (int whole = 0; whole < 2; ++whole) {
+        cloud_skip_reset();
+        g_cloud_skip.enabled = whole == 0;
+        glClear(GL_COLOR_BUFFER_BIT);
+        cloud_draws_or_skip(&instance, 1, ball, groups.data(), group_count, alphas.data());
+        frames[whole] = read_back();
+        sent[whole] = g_cloud_skip.points_sent;
+      }
+      EXPECT_TRUE(frames[0] == frames[1])
+          << group_count << " groups, depth " << depth << ": " << sent[0] << " points sent";
+      EXPECT_EQ(sent[1], static_cast<uint64_t>(CLOUD_POINTS));
+      fewest = std::min(fewest, sent[0]);
+      most = std::max(most, sent[0]);
+      lit += lit_bytes(frames[1]) > 0;
+    }
+    // The sweep covers draws trimmed to a few points, draws that keep nearly all (in focus
+    // only the brightness cut trims the highest alphas) and lit frames.
+    EXPECT_LT(fewest, 64u) << group_count;
+    EXPECT_GT(most, static_cast<uint64_t>(CLOUD_POINTS) * 9 / 10) << group_count;
+    EXPECT_GT(lit, STEPS / 2) << group_count;
   }
-  // The sweep covers draws trimmed to a few points, draws that keep nearly all (in focus
-  // only the brightness cut trims the highest alphas) and lit frames.
-  EXPECT_LT(fewest, 64u);
-  EXPECT_GT(most, static_cast<uint64_t>(CLOUD_POINTS) * 9 / 10);
-  EXPECT_GT(lit, kSteps / 2);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@ struct ClipCondition {
 };
 
 // See render/cloud_skip.h for where each comes from.
-constexpr double kDepthOffset = 0.0001;    // w = f.z + 0.0001
-constexpr double kCapReachX = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
-constexpr double kCapReachY = 0.2;         // in y
-constexpr double kFocalDepth = 0.5;        // s0 = 0.001 + 0.08 |f.z − 0.5|
-constexpr double kDarkDepth = 14.5;        // beyond 0.5 + 13.19, with room to spare
-constexpr double kRoundingMargin = 1e-5;   // share of the magnitudes: ~170 float ulps
-constexpr double kPowMargin = 1e-3;        // for the alpha test
-constexpr int kConditionCount = 10;
+constexpr double DEPTH_OFFSET = 0.0001;     // w = f.z + 0.0001
+constexpr double CAP_REACH_X = 0.56 * 0.2;  // corners' reach in x at the size cap, per w
+constexpr double CAP_REACH_Y = 0.2;         // in y
+constexpr double FOCAL_DEPTH = 0.5;         // s0 = 0.001 + 0.08 |f.z − 0.5|
+constexpr double DARK_DEPTH = 14.5;         // beyond 0.5 + 13.19, with room to spare
+constexpr double ROUNDING_MARGIN = 1e-5;    // share of the magnitudes: ~170 float ulps
+constexpr double POW_MARGIN = 1e-3;         // for the alpha test
+constexpr int CONDITION_COUNT = 10;
 
 // Half-height before the cap at a distance d from the focal plane.
 double raw_half_height(double d) { return 0.001 + 0.08 * d; }
@@ -50,8 +50,8 @@ bool reference_cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {
   const double depth_reach =
       ball.radius * std::sqrt(static_cast<double>(m[8]) * m[8] + static_cast<double>(m[9]) * m[9] +
                               static_cast<double>(m[10]) * m[10]) +
-      kRoundingMargin * (depth_magnitude + 1.0);
-  const double focus_distance = std::fabs(centre[2] - kFocalDepth);
+      ROUNDING_MARGIN * (depth_magnitude + 1.0);
+  const double focus_distance = std::fabs(centre[2] - FOCAL_DEPTH);
   const double nearest_focus = focus_distance - depth_reach;  // may be negative
   const double largest_s0 = raw_half_height(focus_distance + depth_reach);
 
@@ -59,45 +59,45 @@ bool reference_cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {
   // is alpha² > l³ (both sides positive), with the margin for the driver's pow.
   if (nearest_focus > 0.0 && ball.least_alpha > 0.0) {
     const double l = 0.001 / raw_half_height(nearest_focus);
-    const double alpha = ball.least_alpha * (1.0 - kPowMargin);
-    const double power = (1.0 + kPowMargin) * (1.0 + kPowMargin);
+    const double alpha = ball.least_alpha * (1.0 - POW_MARGIN);
+    const double power = (1.0 + POW_MARGIN) * (1.0 + POW_MARGIN);
     if (alpha * alpha > l * l * l * power) return true;
   }
 
   // A condition that fails at the centre fails for the whole ball. Most draws fail all of
   // them, which these few branch-free lines find out before anything else is set up.
-  const double w = kDepthOffset;
+  const double w = DEPTH_OFFSET;
   const double x = centre[0], y = centre[1], z = centre[2];
-  const double values[kConditionCount] = {
+  const double values[CONDITION_COUNT] = {
       -2.0 * z - w,
-      x - (1.0 + kCapReachX) * (z + w),
-      -x - (1.0 + kCapReachX) * (z + w),
-      y - (1.0 + kCapReachY) * (z + w),
-      -y - (1.0 + kCapReachY) * (z + w),
+      x - (1.0 + CAP_REACH_X) * (z + w),
+      -x - (1.0 + CAP_REACH_X) * (z + w),
+      y - (1.0 + CAP_REACH_Y) * (z + w),
+      -y - (1.0 + CAP_REACH_Y) * (z + w),
       x - (z + w) - 0.56 * largest_s0,
       -x - (z + w) - 0.56 * largest_s0,
       y - (z + w) - largest_s0,
       -y - (z + w) - largest_s0,
-      z - kDarkDepth,
+      z - DARK_DEPTH,
   };
   double largest = 0.0;
   for (double v : values) largest = v > largest ? v : largest;
   if (!(largest > 0.0)) return false;
 
   // The same conditions as coefficient · f + offset, for their gradients and margins.
-  const ClipCondition conditions[kConditionCount] = {
+  const ClipCondition conditions[CONDITION_COUNT] = {
       {{0.0, 0.0, -2.0}, -w},
-      {{1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
-      {{-1.0, 0.0, -(1.0 + kCapReachX)}, -(1.0 + kCapReachX) * w},
-      {{0.0, 1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
-      {{0.0, -1.0, -(1.0 + kCapReachY)}, -(1.0 + kCapReachY) * w},
+      {{1.0, 0.0, -(1.0 + CAP_REACH_X)}, -(1.0 + CAP_REACH_X) * w},
+      {{-1.0, 0.0, -(1.0 + CAP_REACH_X)}, -(1.0 + CAP_REACH_X) * w},
+      {{0.0, 1.0, -(1.0 + CAP_REACH_Y)}, -(1.0 + CAP_REACH_Y) * w},
+      {{0.0, -1.0, -(1.0 + CAP_REACH_Y)}, -(1.0 + CAP_REACH_Y) * w},
       {{1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
       {{-1.0, 0.0, -1.0}, -w - 0.56 * largest_s0},
       {{0.0, 1.0, -1.0}, -w - largest_s0},
       {{0.0, -1.0, -1.0}, -w - largest_s0},
-      {{0.0, 0.0, 1.0}, -kDarkDepth},
+      {{0.0, 0.0, 1.0}, -DARK_DEPTH},
   };
-  for (int i = 0; i < kConditionCount; ++i) {
+  for (int i = 0; i < CONDITION_COUNT; ++i) {
     const ClipCondition& c = conditions[i];
     const double value = values[i];
     if (!(value > 0.0)) continue;
@@ -112,7 +112,7 @@ bool reference_cloud_skip_decide(const Mat4& instance, const CloudBall& ball) {
     const double reach =
         ball.radius * std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] +
                                 gradient[2] * gradient[2]);
-    if (value - reach > kRoundingMargin * scale) return true;
+    if (value - reach > ROUNDING_MARGIN * scale) return true;
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cloud_skip_reference.h"
+#include "render/buffers.h"
 #include "render/cloud_skip.h"
 #include "script/frame_source.h"
 #include "script/show_script.h"
@@ -125,6 +126,95 @@ TEST(CloudPassableAlpha, NoAlphaAboveTheBoundPassesAndTheBoundIsClose) {
   EXPECT_LT(cloud_passable_alpha(13.5), 0.0);
 }
 
+// The stepped bound the draws use is never below the exact one and at most a few per cent
+// above it, from the focal plane to where no sprite is bright enough.
+TEST(CloudPassableAlpha, TheSteppedBoundIsNeverBelowTheExactOneAndClose) {
+  int compared = 0;
+  for (double d = 1e-7; d < 13.4; d *= 1.0007) {
+    const double exact = cloud_passable_alpha(d);
+    const double stepped = cloud_passable_alpha_stepped(d);
+    ASSERT_GE(stepped, exact) << d;
+    if (exact > 0.0 && d < 13.0) {
+      ASSERT_LE(stepped, exact * 1.03) << d;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20000);
+  EXPECT_EQ(cloud_passable_alpha_stepped(-1.0), cloud_passable_alpha_stepped(0.0));
+  EXPECT_LT(cloud_passable_alpha_stepped(14.0), 0.0);
+}
+
+// The points each group of a draw sends: with random groups of points, alphas ascending
+// within each, and random draws through the focal plane and beyond, every point a group
+// leaves out fails the sprite test at its own depth, and the counts are the points up to
+// the group's bound, not everything.
+TEST(CloudGroupCounts, NoPointLeftOutCouldEmitASprite) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  const auto unit = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0);
+  };
+  constexpr int GROUPS = 16;
+  constexpr int SIZE = CLOUD_POINTS / GROUPS;
+  std::vector<Vec3> points(CLOUD_POINTS);
+  std::vector<Vec4> colours(CLOUD_POINTS);
+  std::vector<float> alphas(CLOUD_POINTS);
+  CloudGroup groups[GROUPS];
+  for (int g = 0; g < GROUPS; ++g) {
+    const double centre[3] = {unit() - 0.5, unit() - 0.5, unit() - 0.5};
+    const double spread = 0.01 + 0.2 * unit();
+    std::vector<float> group_alphas(SIZE);
+    for (float& a : group_alphas) a = static_cast<float>(std::pow(unit(), 3.0));
+    std::sort(group_alphas.begin(), group_alphas.end());
+    for (int k = 0; k < SIZE; ++k) {
+      const int i = g * SIZE + k;
+      points[i] = Vec3{static_cast<float>(centre[0] + spread * (unit() - 0.5)),
+                       static_cast<float>(centre[1] + spread * (unit() - 0.5)),
+                       static_cast<float>(centre[2] + spread * (unit() - 0.5))};
+      alphas[i] = group_alphas[k];
+      colours[i] = Vec4{1.0f, 1.0f, 1.0f, alphas[i]};
+    }
+    groups[g] =
+        CloudGroup{g * SIZE, SIZE, cloud_ball_of(&points[g * SIZE], &colours[g * SIZE], SIZE)};
+  }
+  int64_t left_out = 0, sent = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    // A scaled rotation about z and a depth from near the eye to past the dark depth.
+    const double angle = 6.283185307179586 * unit();
+    const double scale = 0.1 + 2.0 * unit();
+    const double depth = draw % 4 == 0 ? 0.3 + 0.4 * unit() : 14.0 * unit() * unit();
+    const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    const Mat4 instance = {{static_cast<float>(c), static_cast<float>(-s), 0, 0,
+                            static_cast<float>(s), static_cast<float>(c), 0, 0, 0, 0,
+                            static_cast<float>(scale), static_cast<float>(depth), 0, 0, 0, 1}};
+    int counts[GROUPS];
+    cloud_group_counts(instance, groups, GROUPS, alphas.data(), counts);
+    for (int g = 0; g < GROUPS; ++g) {
+      ASSERT_GE(counts[g], 0);
+      ASSERT_LE(counts[g], SIZE);
+      for (int k = counts[g]; k < SIZE; ++k) {
+        const Vec3& p = points[g * SIZE + k];
+        const float z =
+            instance.m[8] * p.x + instance.m[9] * p.y + instance.m[10] * p.z + instance.m[11];
+        ASSERT_FALSE(sprite_emitted(std::fabs(z - 0.5f), alphas[g * SIZE + k]))
+            << "draw " << draw << " group " << g << " point " << k << " of " << counts[g];
+      }
+      // The points kept are those up to one bound: ascending alphas, so a kept point's
+      // alpha is at most the first one left out.
+      if (counts[g] > 0 && counts[g] < SIZE) {
+        ASSERT_LE(alphas[g * SIZE + counts[g] - 1], alphas[g * SIZE + counts[g]]);
+      }
+      left_out += SIZE - counts[g];
+      sent += counts[g];
+    }
+  }
+  // The draws cover groups trimmed to nothing, to a part and kept whole.
+  EXPECT_GT(left_out, 400 * CLOUD_POINTS / 4);
+  EXPECT_GT(sent, 400 * CLOUD_POINTS / 20);
+}
+
 // Both forms of the decision for a list of draws of one cloud: the number of draws they
 // disagree on, and how many the batch skips.
 struct Agreement {
@@ -175,12 +265,12 @@ Agreement frame_agreement() {
 }
 
 TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceForEveryDrawOfTheShowAtAStride) {
-  constexpr int kStride = 24;  // 0.4 s: 495 frames, about 2.4 million draws
+  constexpr int STRIDE = 24;  // 0.4 s: 495 frames, about 2.4 million draws
   show_state_fresh();
   int done = 0;
   Agreement total;
   int frames = 0;
-  for (int frame = 0; frame <= STEADY_SHOW_FRAMES; frame += kStride) {
+  for (int frame = 0; frame <= STEADY_SHOW_FRAMES; frame += STRIDE) {
     frames_advance_steady(done, frame + 1);
     done = frame + 1;
     const Agreement a = frame_agreement();
@@ -213,14 +303,14 @@ TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceAroundEveryLimit) {
   CaseRandom random;
   int skipped = 0;
   int differing = 0;
-  constexpr int kBalls = 40;
-  constexpr int kDrawsPerBall = 2000;
-  for (int b = 0; b < kBalls; ++b) {
+  constexpr int BALLS = 40;
+  constexpr int DRAWS_PER_BALL = 2000;
+  for (int b = 0; b < BALLS; ++b) {
     CloudBall ball;
     for (double& c : ball.centre) c = random.between(-0.5, 0.5);
     ball.radius = random.between(0.001, 0.8);
     ball.least_alpha = b % 2 == 0 ? 0.0 : random.between(0.0005, 0.2);
-    std::vector<Mat4> instances(kDrawsPerBall);
+    std::vector<Mat4> instances(DRAWS_PER_BALL);
     for (Mat4& instance : instances) {
       // A unit quaternion from four normal-ish values.
       double q[4], length = 0.0;
@@ -266,8 +356,8 @@ TEST(CloudSkipDecideGroup, SameAnswersAsTheReferenceAroundEveryLimit) {
   }
   EXPECT_EQ(differing, 0);
   // The cases straddle the limits: a good share of each answer.
-  EXPECT_GT(skipped, kBalls * kDrawsPerBall / 5);
-  EXPECT_LT(skipped, kBalls * kDrawsPerBall * 4 / 5);
+  EXPECT_GT(skipped, BALLS * DRAWS_PER_BALL / 5);
+  EXPECT_LT(skipped, BALLS * DRAWS_PER_BALL * 4 / 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -166,44 +167,72 @@ TEST_F(CloudTreeTest, SecondExpansionKeepsShapeButDrawsNewAlphas) {
   EXPECT_LT(same_alpha, 10);
 }
 
-// The upload order: the same leaves, ascending alpha, ties in leaf order and NaN last,
-// while the tree and the staged positions keep the leaf order.
-TEST_F(CloudTreeTest, UploadOrderSortsTheLeavesByAlpha) {
+// The upload order for each group count: the same leaves, group by group (leaf i in group
+// i mod the count), ascending alpha within a group, ties in leaf order and NaN last, each
+// group with a ball that holds its points and its least alpha; the tree and the staged
+// positions keep the leaf order.
+TEST_F(CloudTreeTest, UploadOrderSortsTheLeavesByAlphaWithinGroups) {
   branch_update(0.0f);
   cloud_expand(BranchColours);
   Vec4* leaves = &g_cloud_tree.colour[CLOUD_FIRST_LEAF];
-  // Ties and a NaN among the random alphas.
-  leaves[900].w = leaves[7].w;
-  leaves[3].w = leaves[7].w;
-  leaves[500].w = std::nanf("");
+  // Ties and a NaN among the random alphas, in the same group for every count.
+  leaves[896 + 7].w = leaves[7].w;
+  leaves[64 + 7].w = leaves[7].w;
+  leaves[512].w = std::nanf("");
   cloud_stage_positions();
   const Vec3 first_staged = g_cloud_positions[0];
-  cloud_order_by_alpha();
-  EXPECT_EQ(g_cloud_positions[0].x, first_staged.x);
+  for (int groups : {1, 4, 16, 64}) {
+    g_cloud_upload_groups = groups;
+    cloud_order_by_alpha();
+    EXPECT_EQ(g_cloud_positions[0].x, first_staged.x);
+    ASSERT_EQ(g_cloud_upload.group_count, groups);
+    const int size = CLOUD_POINTS / groups;
 
-  bool used[CLOUD_POINTS] = {};
-  int previous_leaf = -1;
-  for (int k = 0; k < CLOUD_POINTS; ++k) {
-    const Vec4& c = g_cloud_upload.colours[k];
-    const Vec3& p = g_cloud_upload.positions[k];
-    // The leaf this point came from: the first unused one with the same colour bytes.
-    int leaf = -1;
-    for (int i = 0; i < CLOUD_POINTS && leaf < 0; ++i)
-      if (!used[i] && std::memcmp(&leaves[i], &c, sizeof c) == 0) leaf = i;
-    ASSERT_GE(leaf, 0) << "point " << k << " is no leaf";
-    used[leaf] = true;
-    EXPECT_EQ(std::memcmp(&g_cloud_positions[leaf], &p, sizeof p), 0) << k;
-    EXPECT_EQ(std::memcmp(&g_cloud_upload.alphas[k], &c.w, sizeof c.w), 0) << k;
-    if (k > 0 && k < CLOUD_POINTS - 1) {
-      const float before = g_cloud_upload.alphas[k - 1];
-      EXPECT_LE(before, c.w) << k;
-      if (before == c.w) {
-        EXPECT_LT(previous_leaf, leaf) << k;
+    bool used[CLOUD_POINTS] = {};
+    int previous_leaf = -1;
+    for (int k = 0; k < CLOUD_POINTS; ++k) {
+      const int group = k / size;
+      const Vec4& c = g_cloud_upload.colours[k];
+      const Vec3& p = g_cloud_upload.positions[k];
+      // The leaf this point came from: the first unused one with the same colour bytes.
+      int leaf = -1;
+      for (int i = 0; i < CLOUD_POINTS && leaf < 0; ++i)
+        if (!used[i] && std::memcmp(&leaves[i], &c, sizeof c) == 0) leaf = i;
+      ASSERT_GE(leaf, 0) << groups << " groups: point " << k << " is no leaf";
+      used[leaf] = true;
+      EXPECT_EQ(leaf % groups, group) << groups << " groups: point " << k;
+      EXPECT_EQ(std::memcmp(&g_cloud_positions[leaf], &p, sizeof p), 0) << k;
+      EXPECT_EQ(std::memcmp(&g_cloud_upload.alphas[k], &c.w, sizeof c.w), 0) << k;
+      if (k % size != 0 && !std::isnan(c.w)) {
+        const float before = g_cloud_upload.alphas[k - 1];
+        EXPECT_LE(before, c.w) << groups << " groups: point " << k;
+        if (before == c.w) {
+          EXPECT_LT(previous_leaf, leaf) << k;
+        }
+      }
+      previous_leaf = leaf;
+      // The group's ball holds the point and no alpha is below its least.
+      const CloudGroup& g = g_cloud_upload.groups[group];
+      EXPECT_EQ(g.first, group * size);
+      EXPECT_EQ(g.size, size);
+      const double d[3] = {p.x - g.ball.centre[0], p.y - g.ball.centre[1], p.z - g.ball.centre[2]};
+      EXPECT_LE(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), g.ball.radius) << k;
+      if (!std::isnan(c.w)) {
+        EXPECT_LE(g.ball.least_alpha, c.w) << k;
       }
     }
-    previous_leaf = leaf;
+    // The NaN is the last of its group.
+    EXPECT_TRUE(std::isnan(g_cloud_upload.alphas[size - 1])) << groups;
+    // Smaller groups are smaller copies of the shape: the balls shrink.
+    double widest = 0.0;
+    for (int g = 0; g < groups; ++g)
+      widest = std::max(widest, g_cloud_upload.groups[g].ball.radius);
+    if (groups > 1) {
+      EXPECT_LT(widest, 0.8 * cloud_ball_of(g_cloud_positions, leaves, CLOUD_POINTS).radius)
+          << groups;
+    }
   }
-  EXPECT_TRUE(std::isnan(g_cloud_upload.alphas[CLOUD_POINTS - 1]));
+  g_cloud_upload_groups = CLOUD_UPLOAD_GROUPS_DEFAULT;
 }
 
 }  // namespace
