@@ -4,13 +4,12 @@
 // dropped out dozens of times a minute and fell behind the clock by every dropout, and a
 // larger buffer filled with silence before the music began only moved the start late.
 // So: the decoder runs ahead on a thread of its own (soundtrack_decoder), the output
-// buffer is long (400 ms) and is filled with the first samples of the music while the
-// stream is still corked, and audio_start uncorks it and returns once the server confirms
-// that the stream plays; the clock origin is read right after, with the music's first
-// sample at the sink. The server thread only copies samples and asks for a higher
-// scheduling priority where the system allows it.
-// Every wait for the server is bounded: a server that does not answer in time (stopped,
-// hung) counts as absent and the show runs silent on the same clock; no call made while
+// buffer is long (2 s, held by the server) and is filled with the first samples of the music while
+// the stream is still corked, and audio_start uncorks it and returns once the server confirms that
+// the stream plays; the clock origin is read right after, with the music's first sample at the
+// sink. The server thread only copies samples and asks for a higher scheduling priority where the
+// system allows it. Every wait for the server is bounded: a server that does not answer in time
+// (stopped, hung) counts as absent and the show runs silent on the same clock; no call made while
 // stopping waits for the server at all.
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -37,11 +36,16 @@ namespace {
 constexpr int AUDIO_RATE = 44100;
 constexpr int AUDIO_CHANNELS = 2;
 constexpr size_t FRAME_BYTES = 2 * AUDIO_CHANNELS;
-constexpr size_t BUFFER_FRAMES = AUDIO_RATE * 400 / 1000;  // what the server holds
+// What the server holds for this stream, whatever latency the sink runs at: on a loaded
+// machine this process was seen to get no turn for over a second (while the server kept
+// serving other clients), and a 400 ms buffer whose sink part other clients had cut to
+// 10 ms left 250 ms to cover that, heard as a gap of 880 ms.
+constexpr size_t BUFFER_FRAMES = AUDIO_RATE * 2;
 constexpr size_t REFILL_FRAMES = AUDIO_RATE * 50 / 1000;   // asked for at least this much
 constexpr size_t RESTART_FRAMES = AUDIO_RATE * 20 / 1000;  // playback resumes after an underrun
-// Decoded before playback starts, so that the decoder is well ahead from the first write.
-constexpr size_t DECODED_BEFORE_PLAY = AUDIO_RATE;
+// Decoded before playback starts, so that the first (full) buffer is music and the decoder
+// is still ahead after it.
+constexpr size_t DECODED_BEFORE_PLAY = BUFFER_FRAMES + AUDIO_RATE;
 // How long a server may take to answer before it counts as absent.
 constexpr int CONNECT_TIMEOUT_MS = 3000;
 constexpr int STREAM_TIMEOUT_MS = 2000;
@@ -335,9 +339,9 @@ void audio_channel_play(uint32_t stream) {
     pa_stream_set_write_callback(g_audio.stream, on_writable, nullptr);
     pa_stream_set_underflow_callback(g_audio.stream, on_underflow, nullptr);
     // Corked: the server takes the first buffer of music but plays nothing until
-    // audio_start.
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    // audio_start. No latency adjustment: with it the server counts the sink's own
+    // buffer as part of the stream's, and keeps only the rest queued for this stream.
+    const auto flags = PA_STREAM_START_CORKED;
     connecting =
         pa_stream_connect_playback(g_audio.stream, nullptr, &buffer, flags, nullptr, nullptr) == 0;
   }
