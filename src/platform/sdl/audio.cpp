@@ -69,11 +69,11 @@ AudioState g_audio{};
 using Clock = std::chrono::steady_clock;
 
 // QUENVARRA_AUDIO_REPORT (set to anything) prints, when the stream is freed, one line on
-// stderr with the stream's own account of a gap: how often the server ran out of samples
-// and when, the frames the write callback filled with silence for want of decoded music
-// (the decoder behind, or the file at its end) and from when, and how late and how long
-// the write callbacks were. A gap with no underflow
-// and no shortfall here was not made by this client. Nothing is printed without it.
+// stderr with the stream's own account (while it plays music) of a gap: how often the server ran
+// out of samples and when, the frames the write callback filled with silence for want of decoded
+// music (the decoder behind, or the file at its end) and from when, and how late and how long the
+// write callbacks were. A gap with no underflow and no shortfall here was not made by this client.
+// Nothing is printed without it.
 struct StreamReport {
   static constexpr int KEPT = 8;  // underflows whose time is kept
   bool enabled;
@@ -192,7 +192,7 @@ void on_context_state(pa_context*, void*) { wake_waiter(); }
 // the end of the file (or while the decoder is behind, which a second of lead prevents).
 void on_writable(pa_stream* stream, size_t bytes, void*) {
   if (!g_audio.boosted.exchange(true)) raise_server_thread_priority();
-  const bool timed = g_report.enabled && g_audio.uncorked.load();
+  const bool timed = g_report.enabled && g_audio.uncorked.load() && g_audio.music.load();
   const auto called = timed ? Clock::now() : Clock::time_point{};
   if (timed) {
     if (g_report.last_write != Clock::time_point{})
@@ -212,7 +212,7 @@ void on_writable(pa_stream* stream, size_t bytes, void*) {
     int16_t* samples = static_cast<int16_t*>(data);
     const size_t frames = size / FRAME_BYTES;
     const size_t copied = g_audio.music.load() ? soundtrack_decoder_read(samples, frames) : 0;
-    if (timed && g_audio.music.load() && copied < frames) {
+    if (timed && copied < frames) {
       if (g_report.short_writes.fetch_add(1) == 0)
         g_report.first_short_ms =
             static_cast<int>(microseconds(called - g_report.uncorked_at) / 1000);

@@ -44,7 +44,8 @@ sink_recorder_wait_settled() {  # sink_recorder_wait_settled PID OUTPUT
 # BUILD into $WORK/recording.raw and returns once it has settled (sets LIVE_SOUND_RECORDER);
 # the show is started after that and writes "origin_ns N" into $WORK/origin.txt.
 live_sound_record_start() {  # live_sound_record_start BUILD
-  "$1/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" \
+  # Its buffers are its own: not the ones scripts/wine.sh asks of every PulseAudio client.
+  env -u PULSE_LATENCY_MSEC "$1/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" \
     ${LIVE_SOUND_RECORDER_OPTIONS:-} >"$WORK/recorder.txt" 2>"$WORK/recorder.err" &
   LIVE_SOUND_RECORDER=$!
   e2e_track "$LIVE_SOUND_RECORDER"
