@@ -22,6 +22,9 @@ constexpr int PLAY_BUFFERS = 8;
 constexpr size_t PLAY_BUFFER_FRAMES = 4096;
 // The worker also looks at its commands this often when the device is silent.
 constexpr DWORD WORKER_POLL_MS = 50;
+// Bounds on the waits for a worker: reading and opening the file, and starting the device.
+constexpr DWORD PRIME_TIMEOUT_MS = 3000;
+constexpr DWORD START_TIMEOUT_MS = 2000;
 
 struct StreamCommands {
   unsigned play_count;    // each play restarts the stream from start_sample
@@ -37,6 +40,10 @@ struct Stream {
   std::mutex lock;
   StreamCommands commands;  // under lock
   std::thread worker;
+  // Set by the worker: the play whose first buffers are queued (or that cannot play), and
+  // whether a queued play waits for the output to start.
+  std::atomic<unsigned> primed_play;
+  std::atomic<bool> awaiting_start;
 };
 
 struct AudioState {
@@ -185,6 +192,17 @@ void player_restart(Player& player, uint32_t start_sample) {
   player_feed(player);
 }
 
+// Waits until the condition holds or the time is up; true when it held.
+template <typename Condition>
+bool wait_until(Condition condition, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start >= timeout_ms) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
 void stream_work(Stream* stream) {
   std::vector<uint8_t> file;
   Player* player = new Player{};
@@ -204,6 +222,7 @@ void stream_work(Stream* stream) {
       if (commands.play_count != plays_seen) {
         plays_seen = commands.play_count;
         player_restart(*player, commands.start_sample);
+        stream->awaiting_start.store(player->active && player->paused);
       }
       if (commands.stopped && player->active) player_halt(*player);
       if (player->active) {
@@ -213,7 +232,10 @@ void stream_work(Stream* stream) {
         }
         player_feed(*player);
       }
+      if (!player->active || !player->paused) stream->awaiting_start.store(false);
     }
+    // A stream that cannot play counts as primed too: nobody waits for it.
+    stream->primed_play.store(ready ? plays_seen : commands.play_count);
     WaitForSingleObject(stream->wake, WORKER_POLL_MS);
   }
   player_close(*player);
@@ -244,6 +266,8 @@ uint32_t audio_stream_create(const char* file_name) {
     }
     stream.file = file;
     stream.commands = StreamCommands{0, 0, false, false};
+    stream.primed_play.store(0);
+    stream.awaiting_start.store(false);
     stream.in_use = true;
     stream.worker = std::thread(stream_work, &stream);
     return static_cast<uint32_t>(slot + 1);
@@ -255,12 +279,18 @@ void audio_channel_play(uint32_t handle) {
   Stream* stream = stream_of(handle);
   if (!stream) return;
   // Before the output runs, the stream is decoded ahead and waits, paused, so that its
-  // first sample goes out when audio_start is called.
-  send(*stream, [](StreamCommands& c) {
-    ++c.play_count;
-    c.start_sample = 0;
-    c.stopped = false;
-  });
+  // first sample goes out when audio_start is called. Returns once its first buffers are
+  // queued: the worker reads and opens the file first, which under load took long enough
+  // to start the sound hundreds of milliseconds after the clock origin.
+  unsigned play;
+  {
+    std::lock_guard<std::mutex> guard(stream->lock);
+    play = ++stream->commands.play_count;
+    stream->commands.start_sample = 0;
+    stream->commands.stopped = false;
+  }
+  SetEvent(stream->wake);
+  wait_until([stream, play] { return stream->primed_play.load() == play; }, PRIME_TIMEOUT_MS);
 }
 
 void audio_channel_play_at(uint32_t handle, uint32_t sample) {
@@ -282,6 +312,14 @@ void audio_start() {
   g_audio.output_started.store(true);
   for (Stream& stream : g_audio.streams)
     if (stream.in_use) SetEvent(stream.wake);
+  // The caller reads the clock origin next: return once the devices run.
+  wait_until(
+      [] {
+        for (Stream& stream : g_audio.streams)
+          if (stream.in_use && stream.awaiting_start.load()) return false;
+        return true;
+      },
+      START_TIMEOUT_MS);
 }
 
 void audio_channel_stop(uint32_t handle) {
