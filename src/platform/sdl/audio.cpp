@@ -189,7 +189,7 @@ void raise_server_thread_priority() {
 void on_context_state(pa_context*, void*) { wake_waiter(); }
 
 // Runs on the server thread: fills what the server asks for, music first, silence after
-// the end of the file (or while the decoder is behind, which a second of lead prevents).
+// the end of the file (or while the decoder is behind, which its lead of seconds prevents).
 void on_writable(pa_stream* stream, size_t bytes, void*) {
   if (!g_audio.boosted.exchange(true)) raise_server_thread_priority();
   const bool timed = g_report.enabled && g_audio.uncorked.load() && g_audio.music.load();
