@@ -5,7 +5,7 @@
 # QUENVARRA_AUDIO_SERVER=pipewire. Prints one line per run (start offset, drift, gaps, the
 # show's own output account, the load) and a summary line; status 1 when any run failed.
 # Each run's whole output is kept in the folder named at the end. A run of 20 s takes about
-# 35 s in all, so ten take about six minutes.
+# 30 s in all, so ten take about five minutes.
 #   LIVE_SOUND_BUSY=N              N busy loops instead of two
 #   QUENVARRA_AUDIO_SERVER_LOG=verbose  PulseAudio's own log kept next to the runs' output
 # QUENVARRA_SOURCE_DIR and QUENVARRA_BUILD_DIR default to this checkout and its build/.
