@@ -5,6 +5,7 @@
 # QUENVARRA_AUDIO_SERVER=pipewire puts PipeWire with its PulseAudio service in the place
 # of PulseAudio (the same null sink, reached through the same socket path); it also
 # exports DBUS_SESSION_BUS_ADDRESS.
+# QUENVARRA_AUDIO_SERVER_LOG=verbose makes PulseAudio log everything, with times.
 
 services_start() {
   QUENVARRA_SERVICES_DIR=$(mktemp -d /tmp/quenvarra-services.XXXXXX)
@@ -26,7 +27,12 @@ services_start() {
   if [ "${QUENVARRA_AUDIO_SERVER:-pulseaudio}" = pipewire ]; then
     services_start_pipewire "$dir"
   else
-    HOME=$dir/home pulseaudio -D --exit-idle-time=-1 -n \
+    # QUENVARRA_AUDIO_SERVER_LOG=verbose: the server logs everything, with times, into
+    # $QUENVARRA_SERVICES_DIR/pulse.log (its underruns, requests and scheduling).
+    local verbose=()
+    [ "${QUENVARRA_AUDIO_SERVER_LOG:-}" = verbose ] &&
+      verbose=(-vvvv --log-time=1 --log-meta=1 --log-target="file:$dir/pulse.log")
+    HOME=$dir/home pulseaudio -D --exit-idle-time=-1 -n "${verbose[@]}" \
       --load="module-null-sink sink_name=nullsink rate=44100" \
       --load="module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse/native auth-anonymous=1" \
       >"$dir/pulse.log" 2>&1 || echo "services: pulseaudio did not start (see $dir/pulse.log)" >&2

@@ -4,13 +4,12 @@
 // dropped out dozens of times a minute and fell behind the clock by every dropout, and a
 // larger buffer filled with silence before the music began only moved the start late.
 // So: the decoder runs ahead on a thread of its own (soundtrack_decoder), the output
-// buffer is long (400 ms) and is filled with the first samples of the music while the
-// stream is still corked, and audio_start uncorks it and returns once the server confirms
-// that the stream plays; the clock origin is read right after, with the music's first
-// sample at the sink. The server thread only copies samples and asks for a higher
-// scheduling priority where the system allows it.
-// Every wait for the server is bounded: a server that does not answer in time (stopped,
-// hung) counts as absent and the show runs silent on the same clock; no call made while
+// buffer is long (2 s, held by the server) and is filled with the first samples of the music while
+// the stream is still corked, and audio_start uncorks it and returns once the server confirms that
+// the stream plays; the clock origin is read right after, with the music's first sample at the
+// sink. The server thread only copies samples and asks for a higher scheduling priority where the
+// system allows it. Every wait for the server is bounded: a server that does not answer in time
+// (stopped, hung) counts as absent and the show runs silent on the same clock; no call made while
 // stopping waits for the server at all.
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -19,11 +18,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 
 #include "platform/platform.h"
@@ -34,11 +36,16 @@ namespace {
 constexpr int AUDIO_RATE = 44100;
 constexpr int AUDIO_CHANNELS = 2;
 constexpr size_t FRAME_BYTES = 2 * AUDIO_CHANNELS;
-constexpr size_t BUFFER_FRAMES = AUDIO_RATE * 400 / 1000;  // what the server holds
+// What the server holds for this stream, whatever latency the sink runs at: on a loaded
+// machine this process was seen to get no turn for over a second (while the server kept
+// serving other clients), and a 400 ms buffer whose sink part other clients had cut to
+// 10 ms left 250 ms to cover that, heard as a gap of 880 ms.
+constexpr size_t BUFFER_FRAMES = AUDIO_RATE * 2;
 constexpr size_t REFILL_FRAMES = AUDIO_RATE * 50 / 1000;   // asked for at least this much
 constexpr size_t RESTART_FRAMES = AUDIO_RATE * 20 / 1000;  // playback resumes after an underrun
-// Decoded before playback starts, so that the decoder is well ahead from the first write.
-constexpr size_t DECODED_BEFORE_PLAY = AUDIO_RATE;
+// Decoded before playback starts, so that the first (full) buffer is music and the decoder
+// is still ahead after it.
+constexpr size_t DECODED_BEFORE_PLAY = BUFFER_FRAMES + AUDIO_RATE;
 // How long a server may take to answer before it counts as absent.
 constexpr int CONNECT_TIMEOUT_MS = 3000;
 constexpr int STREAM_TIMEOUT_MS = 2000;
@@ -59,6 +66,77 @@ struct AudioState {
 
 AudioState g_audio{};
 
+using Clock = std::chrono::steady_clock;
+
+// QUENVARRA_AUDIO_REPORT (set to anything) prints, when the stream is freed, one line on
+// stderr with the stream's own account (while it plays music) of a gap: how often the server ran
+// out of samples and when, the frames the write callback filled with silence for want of decoded
+// music (the decoder behind, or the file at its end) and from when, and how late and how long the
+// write callbacks were. A gap with no underflow and no shortfall here was not made by this client.
+// Nothing is printed without it.
+struct StreamReport {
+  static constexpr int KEPT = 8;  // underflows whose time is kept
+  bool enabled;
+  Clock::time_point uncorked_at;
+  Clock::time_point last_write;  // the last write callback, while playing
+  std::atomic<uint32_t> underflows;
+  int underflow_ms[KEPT];     // after the uncork
+  int quiet_before_ms[KEPT];  // since the last write callback, at each underflow
+  // Silence filled in for music the decoder had not delivered (behind, or past the end).
+  std::atomic<uint64_t> short_frames;
+  std::atomic<uint32_t> short_writes;
+  int first_short_ms;
+  int64_t longest_wait_us;      // between two write callbacks, while playing
+  int64_t longest_callback_us;  // one write callback's own work
+  size_t largest_request;       // bytes asked for at once, while playing
+};
+StreamReport g_report{};
+
+void report_reset() {
+  g_report.enabled = std::getenv("QUENVARRA_AUDIO_REPORT") != nullptr;
+  g_report.uncorked_at = Clock::time_point{};
+  g_report.last_write = Clock::time_point{};
+  g_report.underflows.store(0);
+  g_report.short_frames.store(0);
+  g_report.short_writes.store(0);
+  g_report.first_short_ms = -1;
+  g_report.longest_wait_us = g_report.longest_callback_us = 0;
+  g_report.largest_request = 0;
+}
+
+int64_t microseconds(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+}
+
+// Runs on the server thread, like every stream callback.
+void on_underflow(pa_stream*, void*) {
+  const auto now = Clock::now();
+  const uint32_t n = g_report.underflows.fetch_add(1);
+  if (n >= StreamReport::KEPT) return;
+  g_report.underflow_ms[n] = static_cast<int>(microseconds(now - g_report.uncorked_at) / 1000);
+  g_report.quiet_before_ms[n] =
+      g_report.last_write == Clock::time_point{}
+          ? -1
+          : static_cast<int>(microseconds(now - g_report.last_write) / 1000);
+}
+
+void report_print() {
+  if (!g_report.enabled) return;
+  const uint32_t underflows = g_report.underflows.load();
+  std::fprintf(stderr,
+               "audio: underflows %u, music short %llu frames in %u writes from %d ms, longest "
+               "wait between writes %.1f ms, longest write callback %.2f ms, largest request "
+               "%.1f ms",
+               underflows, static_cast<unsigned long long>(g_report.short_frames.load()),
+               g_report.short_writes.load(), g_report.first_short_ms,
+               g_report.longest_wait_us / 1000.0, g_report.longest_callback_us / 1000.0,
+               static_cast<double>(g_report.largest_request / FRAME_BYTES) * 1000.0 / AUDIO_RATE);
+  for (uint32_t i = 0; i < underflows && i < StreamReport::KEPT; ++i)
+    std::fprintf(stderr, "%s%d ms (%d ms after a write)", i == 0 ? "; underflow at " : ", ",
+                 g_report.underflow_ms[i], g_report.quiet_before_ms[i]);
+  std::fprintf(stderr, "\n");
+}
+
 // Server callbacks wake the waiting thread; a sleeping waiter is also scheduled sooner
 // on a busy machine than one that polls.
 struct Wakeup {
@@ -73,8 +151,6 @@ void wake_waiter() {
   ++g_wakeup.generation;
   g_wakeup.changed.notify_all();
 }
-
-using Clock = std::chrono::steady_clock;
 
 // Waits for a condition that server callbacks make true, without holding the loop's lock
 // while waiting; true when it held before the deadline.
@@ -113,9 +189,17 @@ void raise_server_thread_priority() {
 void on_context_state(pa_context*, void*) { wake_waiter(); }
 
 // Runs on the server thread: fills what the server asks for, music first, silence after
-// the end of the file (or while the decoder is behind, which a second of lead prevents).
+// the end of the file (or while the decoder is behind, which its lead of seconds prevents).
 void on_writable(pa_stream* stream, size_t bytes, void*) {
   if (!g_audio.boosted.exchange(true)) raise_server_thread_priority();
+  const bool timed = g_report.enabled && g_audio.uncorked.load() && g_audio.music.load();
+  const auto called = timed ? Clock::now() : Clock::time_point{};
+  if (timed) {
+    if (g_report.last_write != Clock::time_point{})
+      g_report.longest_wait_us =
+          std::max(g_report.longest_wait_us, microseconds(called - g_report.last_write));
+    g_report.largest_request = std::max(g_report.largest_request, bytes);
+  }
   while (bytes >= FRAME_BYTES) {
     void* data = nullptr;
     size_t size = bytes;
@@ -128,9 +212,20 @@ void on_writable(pa_stream* stream, size_t bytes, void*) {
     int16_t* samples = static_cast<int16_t*>(data);
     const size_t frames = size / FRAME_BYTES;
     const size_t copied = g_audio.music.load() ? soundtrack_decoder_read(samples, frames) : 0;
+    if (timed && copied < frames) {
+      if (g_report.short_writes.fetch_add(1) == 0)
+        g_report.first_short_ms =
+            static_cast<int>(microseconds(called - g_report.uncorked_at) / 1000);
+      g_report.short_frames.fetch_add(frames - copied);
+    }
     for (size_t i = copied * AUDIO_CHANNELS; i < frames * AUDIO_CHANNELS; ++i) samples[i] = 0;
     if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
     bytes -= size;
+  }
+  if (timed) {
+    g_report.last_write = Clock::now();
+    g_report.longest_callback_us =
+        std::max(g_report.longest_callback_us, microseconds(g_report.last_write - called));
   }
   if (!g_audio.prefilled.exchange(true)) wake_waiter();
 }
@@ -150,6 +245,7 @@ bool context_ready() {
 void drop_stream() {
   if (g_audio.stream == nullptr) return;
   pa_stream_set_write_callback(g_audio.stream, nullptr, nullptr);
+  pa_stream_set_underflow_callback(g_audio.stream, nullptr, nullptr);
   pa_stream_set_state_callback(g_audio.stream, nullptr, nullptr);
   pa_stream_disconnect(g_audio.stream);
   pa_stream_unref(g_audio.stream);
@@ -235,15 +331,17 @@ void audio_channel_play(uint32_t stream) {
   g_audio.music.store(true);
   g_audio.prefilled.store(false);
   g_audio.uncorked.store(false);
+  report_reset();
   g_audio.stream = pa_stream_new(g_audio.context, "Pellimoor", &format, nullptr);
   bool connecting = false;
   if (g_audio.stream != nullptr) {
     pa_stream_set_state_callback(g_audio.stream, on_stream_state, nullptr);
     pa_stream_set_write_callback(g_audio.stream, on_writable, nullptr);
+    pa_stream_set_underflow_callback(g_audio.stream, on_underflow, nullptr);
     // Corked: the server takes the first buffer of music but plays nothing until
-    // audio_start.
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    // audio_start. No latency adjustment: with it the server counts the sink's own
+    // buffer as part of the stream's, and keeps only the rest queued for this stream.
+    const auto flags = PA_STREAM_START_CORKED;
     connecting =
         pa_stream_connect_playback(g_audio.stream, nullptr, &buffer, flags, nullptr, nullptr) == 0;
   }
@@ -276,6 +374,7 @@ void audio_start() {
 
   pa_threaded_mainloop_lock(g_audio.loop);
   g_audio.uncorked.store(false);
+  g_report.uncorked_at = Clock::now();
   pa_operation* uncork = pa_stream_cork(g_audio.stream, 0, on_uncorked, nullptr);
   if (uncork != nullptr) pa_operation_unref(uncork);
   pa_threaded_mainloop_unlock(g_audio.loop);
@@ -306,6 +405,7 @@ void audio_stream_free(uint32_t stream) {
     g_audio.music.store(false);
     drop_stream();
     pa_threaded_mainloop_unlock(g_audio.loop);
+    report_print();
   }
   soundtrack_decoder_close();
   g_audio.stream_created = false;

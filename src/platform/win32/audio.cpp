@@ -30,12 +30,14 @@ struct StreamCommands {
   uint32_t start_sample;  // at 44100 Hz: 0 for the show, any moment for the tuning program
   bool stopped;
   bool quit;
-  // For the tuning program's timed plays (audio_channel_play_at): the plays the worker
-  // has carried out, and whether the device runs. The caller waits on these, so that the
-  // clock origin it reads next is when the sound from that sample leaves.
-  bool timed;
+  bool timed;  // the tuning program's play from a sample (audio_channel_play_at)
+  // Set by the worker: the plays it has carried out (their first buffers queued), and
+  // whether nothing waits for the device to start (it runs, or there is nothing to play).
+  // Callers wait on these, so that the clock origin they read next is when the sound
+  // leaves: reading and opening the file first took long enough under load to start the
+  // show's sound hundreds of milliseconds after its origin.
   unsigned plays_done;
-  bool running;  // or silent for good
+  bool running;
 };
 
 struct Stream {
@@ -235,7 +237,7 @@ void player_restart(Player& player, uint32_t start_sample, bool timed) {
   player_feed(player);
 }
 
-// Tells a caller waiting for a timed play what the worker has done so far.
+// Tells a caller waiting for a play or for the device what the worker has done so far.
 void acknowledge(Stream& stream, unsigned plays_done, bool running) {
   {
     std::lock_guard<std::mutex> guard(stream.lock);
@@ -247,7 +249,7 @@ void acknowledge(Stream& stream, unsigned plays_done, bool running) {
 
 // Waits until the worker's acknowledgement satisfies the condition, a few seconds at
 // most (a device that does not answer leaves the sound late, never the caller stuck).
-constexpr DWORD TIMED_PLAY_TIMEOUT_MS = 4000;
+constexpr DWORD WORKER_WAIT_TIMEOUT_MS = 4000;
 bool wait_for_worker(Stream& stream, bool (*condition)(const StreamCommands&)) {
   const DWORD began = GetTickCount();
   for (;;) {
@@ -255,7 +257,7 @@ bool wait_for_worker(Stream& stream, bool (*condition)(const StreamCommands&)) {
       std::lock_guard<std::mutex> guard(stream.lock);
       if (condition(stream.commands)) return true;
     }
-    if (GetTickCount() - began > TIMED_PLAY_TIMEOUT_MS) return false;
+    if (GetTickCount() - began > WORKER_WAIT_TIMEOUT_MS) return false;
     WaitForSingleObject(stream.done, 20);
   }
 }
@@ -291,8 +293,7 @@ void stream_work(Stream* stream) {
     }
     // A stream that cannot play is silent at once: nothing to wait for.
     if (!ready) plays_seen = commands.play_count;
-    if (commands.timed)
-      acknowledge(*stream, plays_seen, !ready || (player->active && !player->paused));
+    acknowledge(*stream, plays_seen, !ready || !player->active || !player->paused);
     WaitForSingleObject(stream->wake, WORKER_POLL_MS);
   }
   player_close(*player);
@@ -337,12 +338,17 @@ void audio_channel_play(uint32_t handle) {
   Stream* stream = stream_of(handle);
   if (!stream) return;
   // Before the output runs, the stream is decoded ahead and waits, paused, so that its
-  // first sample goes out when audio_start is called.
-  send(*stream, [](StreamCommands& c) {
-    ++c.play_count;
-    c.start_sample = 0;
-    c.stopped = false;
-  });
+  // first sample goes out when audio_start is called. Back once its first buffers are
+  // queued.
+  {
+    std::lock_guard<std::mutex> guard(stream->lock);
+    ++stream->commands.play_count;
+    stream->commands.start_sample = 0;
+    stream->commands.stopped = false;
+    stream->commands.timed = false;
+  }
+  SetEvent(stream->wake);
+  wait_for_worker(*stream, [](const StreamCommands& c) { return c.plays_done == c.play_count; });
 }
 
 void audio_channel_play_at(uint32_t handle, uint32_t sample) {
@@ -368,10 +374,12 @@ void audio_start() {
   g_audio.output_started.store(true);
   for (Stream& stream : g_audio.streams)
     if (stream.in_use) SetEvent(stream.wake);
-  // A timed play returns once its device runs (the show's own play does not wait here).
+  // The caller reads the clock origin next: back once the devices run.
   for (Stream& stream : g_audio.streams)
-    if (stream.in_use && stream.commands.timed)
-      wait_for_worker(stream, [](const StreamCommands& c) { return c.stopped || c.running; });
+    if (stream.in_use)
+      wait_for_worker(stream, [](const StreamCommands& c) {
+        return c.stopped || (c.running && c.plays_done == c.play_count);
+      });
 }
 
 void audio_channel_stop(uint32_t handle) {

@@ -38,3 +38,77 @@ sink_recorder_wait_settled() {  # sink_recorder_wait_settled PID OUTPUT
   done
   grep -q '^recording_from_ns' "$2"
 }
+
+# The live-sound measurement, shared by the Linux show's test and the Windows show's run
+# under Wine. live_sound_record_start BUILD starts the timed recorder of the Linux build
+# BUILD into $WORK/recording.raw and returns once it has settled (sets LIVE_SOUND_RECORDER);
+# the show is started after that and writes "origin_ns N" into $WORK/origin.txt.
+live_sound_record_start() {  # live_sound_record_start BUILD
+  # Its buffers are its own: not the ones scripts/wine.sh asks of every PulseAudio client.
+  env -u PULSE_LATENCY_MSEC "$1/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" \
+    ${LIVE_SOUND_RECORDER_OPTIONS:-} >"$WORK/recorder.txt" 2>"$WORK/recorder.err" &
+  LIVE_SOUND_RECORDER=$!
+  e2e_track "$LIVE_SOUND_RECORDER"
+  # The show starts once the recording has settled (nothing before that is in the file).
+  sink_recorder_wait_settled "$LIVE_SOUND_RECORDER" "$WORK/recorder.txt" && return 0
+  fail "the recorder did not settle"
+  cat "$WORK/recorder.txt" "$WORK/recorder.err"
+  return 1
+}
+
+# live_sound_judge BUILD SECONDS: stops the recorder, compares the recording with the
+# decoded soundtrack ($WORK/track.f32) and fails, naming the figure, its limit, how far over
+# and the recorder's own timing state, when the sound is not heard within 30 ms of the
+# origin, drifts from it by more than 20 ms or has a dropout. SECONDS is the length of a
+# short run, empty for the whole show.
+live_sound_judge() {  # live_sound_judge BUILD SECONDS
+  local build=$1 seconds=$2 start_ns from_ns origin_ns recorder_state points state p
+  kill -INT "$LIVE_SOUND_RECORDER"
+  wait "$LIVE_SOUND_RECORDER"
+  cat "$WORK/recorder.txt" "$WORK/origin.txt"
+  start_ns=$(awk '$1 == "start_ns" { print $2 }' "$WORK/recorder.txt")
+  from_ns=$(awk '$1 == "recording_from_ns" { print $2 }' "$WORK/recorder.txt")
+  origin_ns=$(awk '$1 == "origin_ns" { print $2 }' "$WORK/origin.txt" | tr -d '\r')
+  recorder_state=$(awk '$1 != "recording_from_ns" && $1 != "start_ns" { printf "%s%s", sep, $0; sep = ", " }' \
+    "$WORK/recorder.txt")
+  [[ "$start_ns" =~ ^[0-9]+$ && "$origin_ns" =~ ^[0-9]+$ ]] ||
+    { fail "no timing (recorder: $start_ns, show: $origin_ns; recorder: $recorder_state)"; return 1; }
+  # Samples lost on the way would move everything after them.
+  [ "$(awk '$1 == "hole_samples" { print $2 }' "$WORK/recorder.txt")" = 0 ] ||
+    fail "the recorder lost samples ($recorder_state)"
+  [ $((origin_ns - from_ns)) -gt 0 ] ||
+    fail "the show's origin came $(((from_ns - origin_ns) / 1000000)) ms before the recording settled"
+
+  # The start, points along the way, and the last loud stretch before the ending.
+  if [ -n "$seconds" ]; then
+    points=(1 $(seq 5 5 $((seconds - 3))))
+  else
+    points=(1 $(seq 10 10 180) 186)
+  fi
+  "$build/tests/live_sound_measure" "$WORK/track.f32" "$WORK/recording.raw" "$start_ns" "$origin_ns" \
+    "${points[@]}" >"$WORK/figures.txt" || fail "live_sound_measure failed"
+  cat "$WORK/figures.txt"
+  state="recorder: $recorder_state"
+  local start_offset drift
+  start_offset=$(live_sound_figure offset_ms_1)
+  live_sound_within "$start_offset" -30 30 ||
+    fail "start offset $start_offset ms (limit ±30 ms, $(awk -v v="$start_offset" 'BEGIN { a = v < 0 ? -v : v; printf "%.1f", a - 30 }') ms over); $state"
+  drift=$(live_sound_figure drift_ms)
+  live_sound_within "$drift" -20 20 || fail "drift $drift ms (limit ±20 ms); $state"
+  # The offsets above count samples, so they see samples lost or added but not a sink that
+  # plays at a rate off the clock; the server-stamped recorder sees that as its stamps' trend.
+  if [ "$(awk '$1 == "stamp_source" { print $2 }' "$WORK/recorder.txt")" = server ]; then
+    awk '$1 == "stamp_trend_us" { printf "clock_drift_ms %.1f\n", $2 / 1000 }' "$WORK/recorder.txt"
+    # Reported, not held to a limit: the sink's clock is not the show's, and the show reads
+    # the system clock by design (here the null sink runs about 95 ppm fast: 19 ms at the end).
+  fi
+  for p in "${points[@]}"; do
+    [ "$(live_sound_figure "offset_ms_$p")" != none ] || fail "soundtrack not found at $p s; $state"
+  done
+  [ "$(live_sound_figure dropouts)" = 0 ] ||
+    fail "$(live_sound_figure dropouts) dropouts ($(live_sound_figure dropout_ms) ms in all, longest $(live_sound_figure longest_dropout_ms) ms, at:length $(live_sound_figure dropouts_at_ms) ms; limit 0); $state"
+}
+live_sound_figure() { awk -v k="$1" '$1 == k { print $2 }' "$WORK/figures.txt"; }
+live_sound_within() {  # VALUE LOW HIGH
+  awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v != "" && v != "none" && v >= lo && v <= hi) }'
+}

@@ -39,13 +39,7 @@ if [ "${LIVE_SOUND_BESIDE:-}" = pacat ]; then
   e2e_track $!
 fi
 
-"$build/tests/sink_recorder" "$WORK/recording.raw" --blocks "$WORK/blocks.txt" ${LIVE_SOUND_RECORDER_OPTIONS:-} \
-  >"$WORK/recorder.txt" 2>"$WORK/recorder.err" &
-recorder=$!
-e2e_track "$recorder"
-# The show starts once the recording has settled (nothing before that is in the file).
-sink_recorder_wait_settled "$recorder" "$WORK/recorder.txt" ||
-  { fail "the recorder did not settle"; cat "$WORK/recorder.txt" "$WORK/recorder.err"; exit 1; }
+live_sound_record_start "$build" || exit 1
 
 start_and_wait_for_window 'Quenvarra!' 60 env -C "$WORK" "$build/tests/show_reporting_origin" \
   >"$WORK/origin.txt" 2>"$WORK/show.err"
@@ -58,53 +52,7 @@ else
   wait_for_exit "$show" 300
 fi
 [ "$EXIT_STATUS" = 0 ] || fail "the show ended with $EXIT_STATUS"
-kill -INT "$recorder"
-wait "$recorder"
-cat "$WORK/recorder.txt" "$WORK/origin.txt"
-start_ns=$(awk '$1 == "start_ns" { print $2 }' "$WORK/recorder.txt")
-from_ns=$(awk '$1 == "recording_from_ns" { print $2 }' "$WORK/recorder.txt")
-origin_ns=$(awk '$1 == "origin_ns" { print $2 }' "$WORK/origin.txt")
-recorder_state=$(awk '$1 != "recording_from_ns" && $1 != "start_ns" { printf "%s%s", sep, $0; sep = ", " }' \
-  "$WORK/recorder.txt")
-[[ "$start_ns" =~ ^[0-9]+$ && "$origin_ns" =~ ^[0-9]+$ ]] ||
-  { fail "no timing (recorder: $start_ns, show: $origin_ns; recorder: $recorder_state)"; exit 1; }
-# Samples lost on the way would move everything after them.
-[ "$(awk '$1 == "hole_samples" { print $2 }' "$WORK/recorder.txt")" = 0 ] ||
-  fail "the recorder lost samples ($recorder_state)"
-[ $((origin_ns - from_ns)) -gt 0 ] ||
-  fail "the show's origin came $(((from_ns - origin_ns) / 1000000)) ms before the recording settled"
-
-# The start, points along the way, and the last loud stretch before the ending.
-if [ -n "$seconds" ]; then
-  points=(1 $(seq 5 5 $((seconds - 3))))
-else
-  points=(1 $(seq 10 10 180) 186)
-fi
-"$build/tests/live_sound_measure" "$WORK/track.f32" "$WORK/recording.raw" "$start_ns" "$origin_ns" \
-  "${points[@]}" >"$WORK/figures.txt" || fail "live_sound_measure failed"
-cat "$WORK/figures.txt"
-fig() { awk -v k="$1" '$1 == k { print $2 }' "$WORK/figures.txt"; }
-within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v != "" && v != "none" && v >= lo && v <= hi) }'; }
-# Each failure names the figure, its limit and the recorder's timing state.
-state="recorder: $recorder_state"
-start_offset=$(fig offset_ms_1)
-within "$start_offset" -30 30 ||
-  fail "start offset $start_offset ms (limit ±30 ms, $(awk -v v="$start_offset" 'BEGIN { a = v < 0 ? -v : v; printf "%.1f", a - 30 }') ms over); $state"
-drift=$(fig drift_ms)
-within "$drift" -20 20 || fail "drift $drift ms (limit ±20 ms); $state"
-# The offsets above count samples, so they see samples lost or added but not a sink that
-# plays at a rate off the clock; the server-stamped recorder sees that as its stamps' trend.
-if [ "$(awk '$1 == "stamp_source" { print $2 }' "$WORK/recorder.txt")" = server ]; then
-  clock_drift=$(awk '$1 == "stamp_trend_us" { printf "%.1f", $2 / 1000 }' "$WORK/recorder.txt")
-  echo "clock_drift_ms $clock_drift"
-  # Reported, not held to a limit: the sink's clock is not the show's, and the show reads
-  # the system clock by design (here the null sink runs about 95 ppm fast: 19 ms at the end).
-fi
-for p in "${points[@]}"; do
-  [ "$(fig "offset_ms_$p")" != none ] || fail "soundtrack not found at $p s; $state"
-done
-[ "$(fig dropouts)" = 0 ] ||
-  fail "$(fig dropouts) dropouts ($(fig dropout_ms) ms in all, longest $(fig longest_dropout_ms) ms; limit 0); $state"
+live_sound_judge "$build" "$seconds"
 [ -s "$WORK/show.err" ] && { echo "show stderr:"; cat "$WORK/show.err"; }
 # LIVE_SOUND_KEEP=DIR keeps the recording and the figures for a closer look.
 [ -n "${LIVE_SOUND_KEEP:-}" ] && cp "$WORK"/{recorder.txt,blocks.txt,figures.txt,origin.txt,recording.raw} "$LIVE_SOUND_KEEP"/

@@ -11,12 +11,13 @@
 // dropouts: runs of digital silence of 1 ms or more in the recording between the sound's
 // first and last measured moments. Give times no more than about 10 s apart: each one is
 // looked for near the offset found at the time before ("dropouts", "dropout_ms",
-// "longest_dropout_ms").
+// "longest_dropout_ms", and "dropouts_at_ms" listing the first few).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,7 @@ constexpr double WINDOW_SECONDS = 2.0;
 constexpr double FIRST_SEARCH_SECONDS = 1.5;
 constexpr double NEXT_SEARCH_SECONDS = 0.6;
 constexpr size_t DROPOUT_SAMPLES = 44;  // 1 ms of exact zeros
+constexpr long MAX_LISTED_DROPOUTS = 8;
 
 bool read_all(const char* path, std::vector<char>& bytes) {
   std::FILE* file = std::fopen(path, "rb");
@@ -144,22 +146,36 @@ int main(int argc, char** argv) {
   }
   if (!std::isnan(first_offset)) std::printf("drift_ms %.1f\n", last_offset - first_offset);
 
-  // Dropouts between the first and the last measured stretch of sound.
+  // Dropouts between the first and the last measured stretch of sound; the first few are
+  // listed as "when:how long" in ms, when counted from the origin on the recorder's stamps
+  // (to be matched with what the show's output saw at that time).
   long dropouts = 0;
   size_t silent = 0, longest = 0, total = 0;
+  std::string listed;
+  const auto dropout_ends = [&](long end) {
+    if (silent < DROPOUT_SAMPLES) return;
+    ++dropouts, total += silent, longest = std::max(longest, silent);
+    if (dropouts > MAX_LISTED_DROPOUTS) return;
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%s%.0f:%.0f", listed.empty() ? "" : ",",
+                  ((end - static_cast<long>(silent)) - origin_in_recording) / RATE * 1000.0,
+                  silent / RATE * 1000.0);
+    listed += entry;
+  };
   if (first_index >= 0) {
-    for (long i = first_index; i < last_index && i < static_cast<long>(recording.size()); ++i) {
+    long i = first_index;
+    for (; i < last_index && i < static_cast<long>(recording.size()); ++i) {
       if (pcm[i] == 0) {
         ++silent;
         continue;
       }
-      if (silent >= DROPOUT_SAMPLES)
-        ++dropouts, total += silent, longest = std::max(longest, silent);
+      dropout_ends(i);
       silent = 0;
     }
-    if (silent >= DROPOUT_SAMPLES) ++dropouts, total += silent, longest = std::max(longest, silent);
+    dropout_ends(i);
   }
   std::printf("dropouts %ld\ndropout_ms %.1f\nlongest_dropout_ms %.1f\n", dropouts,
               total / RATE * 1000.0, longest / RATE * 1000.0);
+  if (!listed.empty()) std::printf("dropouts_at_ms %s\n", listed.c_str());
   return 0;
 }
