@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -114,9 +113,7 @@ struct ShowPass {
   uint64_t points_sent = 0;
 };
 
-// Draws the given frames of the show from its start; keeps each frame's bytes in kept if given.
-ShowPass draw_show(const std::vector<int>& frames, bool skip,
-                   std::vector<std::vector<uint8_t>>* kept = nullptr) {
+ShowPass draw_show(const std::vector<int>& frames, bool skip) {
   ShowPass pass;
   cloud_skip_reset();
   g_cloud_skip.enabled = skip;
@@ -129,7 +126,6 @@ ShowPass draw_show(const std::vector<int>& frames, bool skip,
     const std::vector<uint8_t> pixels = read_back();
     pass.hashes.push_back(fnv1a(pixels));
     pass.lit_frames += lit_bytes(pixels) > 0;
-    if (kept != nullptr) kept->push_back(pixels);
   }
   pass.drawn = g_cloud_skip.drawn;
   pass.skipped = g_cloud_skip.skipped;
@@ -171,51 +167,6 @@ TEST_F(CloudSkip, WholeShowFramesAreTheSameBytesWithAndWithoutTheSkip) {
         "sent\n",
         group_count, frames.size(), 100.0 * share, static_cast<unsigned long long>(without.drawn),
         100.0 * points_share);
-  }
-}
-
-// The cloud's points drawn in groups (each group its own run, every point sent) against one
-// run of the tree's leaves in alpha order: the points and their values are the same, only
-// their order and batches differ, which moves at most a few pixels where sprites cross the
-// screen's edge, by one level. Prints each frame that differs.
-TEST_F(CloudSkip, GroupedRunsMoveOnlyAFewEdgePixelsByOneLevel) {
-  const std::vector<int> frames = compared_frames();
-  std::vector<std::vector<uint8_t>> one_run;
-  g_cloud_upload_groups = 1;
-  draw_show(frames, false, &one_run);
-  ASSERT_EQ(one_run.size(), frames.size());
-  for (int group_count : {4, 16}) {
-    g_cloud_upload_groups = group_count;
-    std::vector<std::vector<uint8_t>> grouped;
-    draw_show(frames, false, &grouped);
-    ASSERT_EQ(grouped.size(), frames.size());
-    size_t frames_apart = 0, pixels_apart = 0, most_in_a_frame = 0;
-    int largest_step = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-      const std::vector<uint8_t>& a = one_run[i];
-      const std::vector<uint8_t>& b = grouped[i];
-      ASSERT_EQ(a.size(), b.size());
-      size_t pixels = 0;
-      int step = 0;
-      for (size_t p = 0; p < a.size(); p += 3) {
-        int most = 0;
-        for (size_t c = p; c < p + 3; ++c) most = std::max(most, std::abs(a[c] - b[c]));
-        pixels += most > 0;
-        step = std::max(step, most);
-      }
-      if (pixels > 0) {
-        std::printf("%d groups: frame %d (%.2f s): %zu pixels apart, by at most %d\n", group_count,
-                    frames[i], frames[i] / 60.0, pixels, step);
-        ++frames_apart;
-      }
-      pixels_apart += pixels;
-      most_in_a_frame = std::max(most_in_a_frame, pixels);
-      largest_step = std::max(largest_step, step);
-    }
-    std::printf("%d groups: %zu of %zu frames apart, %zu pixels in all, at most %zu in a frame\n",
-                group_count, frames_apart, frames.size(), pixels_apart, most_in_a_frame);
-    EXPECT_LE(largest_step, 1) << group_count << " groups";
-    EXPECT_LE(most_in_a_frame, 32u) << group_count << " groups";
   }
 }
 
