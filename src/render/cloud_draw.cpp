@@ -29,8 +29,8 @@ void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball) {
   cloud_draw(instance);
 }
 
-// One draw of the given runs of the point buffers (at most CLOUD_GROUPS_MOST, adjacent
-// ones already joined) in one call, with its instance matrix set once.
+// One draw of the given runs of the point buffers (at most CLOUD_GROUPS_MOST) in one call, with its
+// instance matrix set once.
 static void cloud_draw_ranges(const Mat4& instance, const GLint* firsts, const GLsizei* counts,
                               int ranges) {
   const GLint location = gl.glGetUniformLocation(MainParticle, "t");
@@ -55,26 +55,29 @@ void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball
         ++g_cloud_skip.skipped;
         continue;
       }
-      if (!trim) {
+      if (groups == nullptr) {
         ++g_cloud_skip.drawn;
         cloud_draw_points(instances[base + i], CLOUD_POINTS);
         continue;
       }
+      // Each group is its own run, even where a run ends where the next begins: llvmpipe
+      // clips sprites at the screen's edge a little differently (a pixel, one level) when
+      // other primitives share their batch, so the trimmed draw keeps the run structure
+      // of the untrimmed one and differs from it only in the points it leaves out.
       int points[CLOUD_GROUPS_MOST];
-      cloud_group_counts(instances[base + i], groups, group_count, alphas, points);
+      if (trim) {
+        cloud_group_counts(instances[base + i], groups, group_count, alphas, points);
+      } else {
+        for (int g = 0; g < group_count; ++g) points[g] = groups[g].size;
+      }
       GLint firsts[CLOUD_GROUPS_MOST];
       GLsizei counts[CLOUD_GROUPS_MOST];
       int ranges = 0;
       for (int g = 0; g < group_count; ++g) {
         if (points[g] == 0) continue;
-        // A run that starts where the last one ended extends it.
-        if (ranges > 0 && firsts[ranges - 1] + counts[ranges - 1] == groups[g].first) {
-          counts[ranges - 1] += points[g];
-        } else {
-          firsts[ranges] = groups[g].first;
-          counts[ranges] = points[g];
-          ++ranges;
-        }
+        firsts[ranges] = groups[g].first;
+        counts[ranges] = points[g];
+        ++ranges;
       }
       if (ranges == 0) {
         ++g_cloud_skip.skipped;

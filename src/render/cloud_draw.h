@@ -27,7 +27,8 @@ void cloud_draw_or_skip(const Mat4& instance, const CloudBall& ball);
 // The same for count draws in order, the skip decided together first
 // (cloud_skip_decide_group). Given the groups the point buffers hold (with their alphas in
 // buffer order, ascending within each group), each remaining draw sends of each group only
-// the points that can pass in it (cloud_group_counts), all its runs in one call; without
-// groups (null), every point.
+// the points that can pass in it (cloud_group_counts), all its runs in one call; with the
+// skip off, every group's whole run, in the same one call. Without groups (null), every
+// point in one run.
 void cloud_draws_or_skip(const Mat4* instances, int count, const CloudBall& ball,
                          const CloudGroup* groups, int group_count, const float* alphas);

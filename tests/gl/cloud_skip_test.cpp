@@ -1,7 +1,8 @@
 // Skipped cloud draws and trimmed ones: frames drawn with whole draws skipped and only the
 // points that can pass sent are the same bytes as frames drawn with every point of every
-// draw, in the same (alpha) order, over the whole show and at 1920x1080; at the edges of
-// the bound a skipped draw would really have lit nothing and a trimmed one the same.
+// draw, in the same (alpha) order and the same runs (one a group), over the whole show and
+// at 1920x1080, in 1, 4 and 16 groups; at the edges of the bound a skipped draw would
+// really have lit nothing and a trimmed one the same.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/tree_order.h"
 #include "render/buffers.h"
 #include "render/cloud_draw.h"
 #include "render/gl_entry.h"
@@ -75,7 +77,10 @@ class CloudSkip : public testing::Test {
     ASSERT_NE(PictureTextures[PICTURE_BUNNY], 0u);
     ASSERT_NE(PictureTextures[PICTURE_TEX], 0u);
   }
-  void TearDown() override { cloud_skip_reset(); }
+  void TearDown() override {
+    cloud_skip_reset();
+    g_cloud_upload_groups = CLOUD_UPLOAD_GROUPS_DEFAULT;
+  }
 };
 
 // The compared frames of the steady 60 Hz clock: every 2 s, every half second through
@@ -130,31 +135,39 @@ ShowPass draw_show(const std::vector<int>& frames, bool skip) {
 
 TEST_F(CloudSkip, WholeShowFramesAreTheSameBytesWithAndWithoutTheSkip) {
   const std::vector<int> frames = compared_frames();
-  const ShowPass with_skip = draw_show(frames, true);
-  const ShowPass without = draw_show(frames, false);
+  for (int group_count : {1, 4, 16}) {
+    g_cloud_upload_groups = group_count;
+    const ShowPass with_skip = draw_show(frames, true);
+    const ShowPass without = draw_show(frames, false);
 
-  ASSERT_EQ(with_skip.hashes.size(), frames.size());
-  for (size_t i = 0; i < frames.size(); ++i)
-    EXPECT_EQ(with_skip.hashes[i], without.hashes[i])
-        << "frame " << frames[i] << " (" << frames[i] / 60.0 << " s) differs";
-  // The comparison means something: most frames show particles, draws were skipped, and
-  // with the skip off every draw was made.
-  EXPECT_GT(with_skip.lit_frames, frames.size() * 9 / 10);
-  EXPECT_GT(with_skip.skipped, 0u);
-  EXPECT_EQ(without.skipped, 0u);
-  EXPECT_EQ(with_skip.drawn + with_skip.skipped, without.drawn);
-  // The draws that remain were trimmed: fewer points than whole clouds.
-  EXPECT_EQ(without.points_sent, without.drawn * CLOUD_POINTS);
-  EXPECT_LT(with_skip.points_sent, with_skip.drawn * CLOUD_POINTS * 3 / 4);
-  const double share =
-      static_cast<double>(with_skip.skipped) / (with_skip.drawn + with_skip.skipped);
-  const double points_share = static_cast<double>(with_skip.points_sent) / without.points_sent;
-  RecordProperty("frames_compared", static_cast<int>(frames.size()));
-  RecordProperty("skipped_per_mille", static_cast<int>(std::lround(1000.0 * share)));
-  RecordProperty("points_sent_per_mille", static_cast<int>(std::lround(1000.0 * points_share)));
-  std::printf("%zu frames compared; %.1f %% of %llu draws skipped, %.1f %% of the points sent\n",
-              frames.size(), 100.0 * share, static_cast<unsigned long long>(without.drawn),
-              100.0 * points_share);
+    ASSERT_EQ(with_skip.hashes.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(with_skip.hashes[i], without.hashes[i])
+          << group_count << " groups: frame " << frames[i] << " (" << frames[i] / 60.0
+          << " s) differs";
+    // The comparison means something: most frames show particles, draws were skipped, and
+    // with the skip off every draw was made.
+    EXPECT_GT(with_skip.lit_frames, frames.size() * 9 / 10);
+    EXPECT_GT(with_skip.skipped, 0u);
+    EXPECT_EQ(without.skipped, 0u);
+    EXPECT_EQ(with_skip.drawn + with_skip.skipped, without.drawn);
+    // The draws that remain were trimmed: fewer points than whole clouds.
+    EXPECT_EQ(without.points_sent, without.drawn * CLOUD_POINTS);
+    EXPECT_LT(with_skip.points_sent, with_skip.drawn * CLOUD_POINTS * 3 / 4);
+    const double share =
+        static_cast<double>(with_skip.skipped) / (with_skip.drawn + with_skip.skipped);
+    const double points_share = static_cast<double>(with_skip.points_sent) / without.points_sent;
+    const std::string suffix = "_" + std::to_string(group_count) + "_groups";
+    RecordProperty("frames_compared", static_cast<int>(frames.size()));
+    RecordProperty("skipped_per_mille" + suffix, static_cast<int>(std::lround(1000.0 * share)));
+    RecordProperty("points_sent_per_mille" + suffix,
+                   static_cast<int>(std::lround(1000.0 * points_share)));
+    std::printf(
+        "%d groups: %zu frames compared; %.1f %% of %llu draws skipped, %.1f %% of the points "
+        "sent\n",
+        group_count, frames.size(), 100.0 * share, static_cast<unsigned long long>(without.drawn),
+        100.0 * points_share);
+  }
 }
 
 // A 1920x1080 colour target of its own, bound with its viewport while it lives.
@@ -201,13 +214,17 @@ TEST_F(CloudSkip, FullHdFramesAreTheSameBytesWithTrimmedDraws) {
   std::vector<int> frames;
   for (double s : {70.0, 114.0, 160.0, 192.5, 195.0})
     frames.push_back(static_cast<int>(std::lround(s * SHOW_SAMPLE_RATE / STEADY_FRAME_SAMPLES)));
-  const ShowPass trimmed = draw_show(frames, true);
-  const ShowPass every_point = draw_show(frames, false);
-  for (size_t i = 0; i < frames.size(); ++i)
-    EXPECT_EQ(trimmed.hashes[i], every_point.hashes[i])
-        << "frame " << frames[i] << " (" << frames[i] / 60.0 << " s) differs at 1920x1080";
-  EXPECT_EQ(trimmed.lit_frames, frames.size());
-  EXPECT_LT(trimmed.points_sent, every_point.points_sent / 2);
+  for (int group_count : {1, 4, 16}) {
+    g_cloud_upload_groups = group_count;
+    const ShowPass trimmed = draw_show(frames, true);
+    const ShowPass every_point = draw_show(frames, false);
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(trimmed.hashes[i], every_point.hashes[i])
+          << group_count << " groups: frame " << frames[i] << " (" << frames[i] / 60.0
+          << " s) differs at 1920x1080";
+    EXPECT_EQ(trimmed.lit_frames, frames.size());
+    EXPECT_LT(trimmed.points_sent, every_point.points_sent / 2);
+  }
 }
 
 // A small bright test cloud: 1024 points on a sphere of radius 0.05, red 0 with a red-less
@@ -307,8 +324,8 @@ TEST_F(CloudSkip, ADrawSkippedAtTheEdgeOfTheBoundLightsNothing) {
 // depth through the focal plane, towards the eye and far from it, drawn once trimmed and
 // once whole; the two frames must be the same bytes at every step, while the trimmed draw
 // sends anything from a few points to all of them. The same in 4 and 16 groups (bands of
-// the sphere, each with its own ball and bound), whose runs go out in one call, from
-// where no sprite crosses the screen's edge.
+// the sphere, each with its own ball and bound), whose runs go out in one call, trimmed
+// or whole, also where sprites cross the screen's edge.
 TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
   const std::vector<Vec3> points = test_cloud_points();
   use_frame_setup_at_time_zero();
@@ -334,11 +351,9 @@ TEST_F(CloudSkip, ATrimmedDrawLightsTheSamePixelsAsTheWholeCloud) {
     uint64_t fewest = CLOUD_POINTS, most = 0;
     int lit = 0;
     for (int step = 0; step <= STEPS; ++step) {
-      // Depth from 0.02 (near the eye) through the focal plane at 0.5 to 4. Runs drawn
-      // apart start at 0.2: nearer, sprites cross the screen's edge, and llvmpipe clips
-      // those a little differently when other primitives share their batch (a pixel or so
-      // by one level).
-      const double nearest = group_count == 1 ? 0.02 : 0.2;
+      // Depth from 0.02 (near the eye, sprites crossing the screen's edge) through the
+      // focal plane at 0.5 to 4.
+      const double nearest = 0.02;
       const double depth =
           nearest + (4.0 - nearest) * std::pow(static_cast<double>(step) / STEPS, 2.0);
       const Mat4 instance = {
