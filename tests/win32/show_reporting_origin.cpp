@@ -20,8 +20,7 @@ static int64_t counter_ns() {
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
   return static_cast<int64_t>(now.QuadPart / frequency.QuadPart * 1000000000 +
-                              now.QuadPart % frequency.QuadPart * 1000000000 /
-                                  frequency.QuadPart);
+                              now.QuadPart % frequency.QuadPart * 1000000000 / frequency.QuadPart);
 }
 
 int main() {

@@ -152,7 +152,12 @@ void key_pressed(const WindowKeyPress& k) {
       break;
     case 'l':
       t.looping = !t.looping;
-      if (t.readout) redraw_held();
+      // Switched on at or past its out point (the picture moves on between setting the
+      // out point and this key), the loop starts over at once rather than never.
+      if (t.looping && t.loop_in >= 0 && t.loop_out > t.loop_in && t.shown >= t.loop_out)
+        jump_to(t.loop_in);
+      else if (t.readout)
+        redraw_held();
       break;
     case 'h':
       t.readout = !t.readout;

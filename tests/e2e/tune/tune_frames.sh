@@ -74,12 +74,16 @@ press 1 Prior && check "PgUp seeks 30 s back" [ "$(last_held)" = 301 ]
 press 4 2 g Up Up shift+Up 4 b shift+Down
 expect_capture_frame "knobs changed while held" 301 "6:0.23(30) 16:0.00(0) "
 
-# A one-second loop from 301 to 361, played from its out point: the picture goes back to
-# 301 at once and plays on; held after a few wraps.
+# A one-second loop from 301 to 361, switched on two frames past its out point: the
+# picture goes back to 301 at once; played, it wraps at 361; held after a few wraps.
 press 0 bracketleft
 press 60 $(printf 'period %.0s' $(seq 60))
 check "60 frames on" [ "$(last_held)" = 361 ]
-press 0 bracketright l space
+press 0 bracketright
+press 2 period period
+press 1 l && check "looping switched on past the out point goes back to the in point" \
+  [ "$(last_held)" = 301 ]
+press 0 space
 sleep 4
 press 1 space
 held=$(last_held)
