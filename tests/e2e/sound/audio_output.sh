@@ -53,11 +53,15 @@ echo "played: peak $level, frequency $pitch Hz"
 awk -v v="$level" 'BEGIN { exit !(v > 0.3) }' || fail "soundtrack not heard (peak $level)"
 awk -v f="$pitch" 'BEGIN { exit !(f > 431 && f < 449) }' || fail "soundtrack at $pitch Hz, not 440"
 
-# 2. Starts with the clock origin: the show's audio calls in the show's order.
+# 2. Starts with the clock origin: the show's audio calls in the show's order. The probe
+# stamps the monitor's blocks by their arrival, in whole milliseconds, and the music starts
+# a few milliseconds either side of the origin (live_sound.sh times it to the server's
+# clock and holds it to 30 ms), so readings of -1 to 3 ms are the same start; the lower
+# bound is that 30 ms.
 onset=$(cd "$WORK" && "$PROBE" tone.mp3 1500 2>/dev/null | awk '/^onset_ms/ {print $2}')
 echo "onset after the clock origin: $onset ms"
 if [[ "$onset" =~ ^-?[0-9]+$ ]]; then
-  [ "$onset" -ge 0 ] && [ "$onset" -le 300 ] || fail "sound starts $onset ms after the clock origin"
+  [ "$onset" -ge -30 ] && [ "$onset" -le 300 ] || fail "sound starts $onset ms after the clock origin"
 else
   fail "probe heard nothing ($onset)"
 fi
