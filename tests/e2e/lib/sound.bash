@@ -112,3 +112,30 @@ live_sound_figure() { awk -v k="$1" '$1 == k { print $2 }' "$WORK/figures.txt"; 
 live_sound_within() {  # VALUE LOW HIGH
   awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v != "" && v != "none" && v >= lo && v <= hi) }'
 }
+
+# judge_tune_sound_starts TUNE_OUT RECORDER_TXT TRACK_F32 RECORDING MEASURE SCRATCH: each
+# "sound from frame N at origin_ns T" line of the tune's output (start, seek, loop wrap)
+# must have the music of frame N heard within 50 ms of T in the recording.
+judge_tune_sound_starts() {
+  local out=$1 recorder_txt=$2 track=$3 recording=$4 measure=$5 scratch=$6
+  local start_ns starts=0 frame origin_ns track_origin at offset
+  start_ns=$(awk '$1 == "start_ns" { print $2 }' "$recorder_txt")
+  [[ "$start_ns" =~ ^[0-9]+$ ]] || { fail "no recording start"; return 1; }
+  while read -r _ _ _ frame _ _ origin_ns; do
+    starts=$((starts + 1))
+    # The soundtrack's own origin as this start puts it: frame N is heard at origin_ns.
+    track_origin=$((origin_ns - frame * 1000000000 / 60))
+    at=$(awk -v f="$frame" 'BEGIN { printf "%.3f", f / 60 + 0.3 }')
+    "$measure" "$track" "$recording" "$start_ns" "$track_origin" "$at" >"$scratch/figures.txt" ||
+      fail "live_sound_measure failed"
+    offset=$(awk -v k="offset_ms_$at" '$1 == k { print $2 }' "$scratch/figures.txt")
+    [ -n "$offset" ] || offset=$(awk '$1 ~ /^offset_ms_/ { print $2; exit }' "$scratch/figures.txt")
+    if awk -v v="$offset" 'BEGIN { exit !(v != "" && v != "none" && v >= -50 && v <= 50) }'; then
+      pass "sound start $starts at frame $frame: $offset ms from the clock"
+    else
+      fail "sound start $starts at frame $frame: $offset ms from the clock"
+      cat "$scratch/figures.txt"
+    fi
+  done < <(grep '^sound from frame' "$out" | head -3)
+  [ "$starts" -ge 3 ] || fail "only $starts sound starts (start, seek, loop wrap expected)"
+}

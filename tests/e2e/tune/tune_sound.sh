@@ -35,22 +35,6 @@ end_with_escape "$STARTED_WINDOW" "$STARTED_PID" 60
 kill -INT "$recorder"
 wait "$recorder"
 cat "$WORK/tune.out"
-start_ns=$(awk '$1 == "start_ns" { print $2 }' "$WORK/recorder.txt")
-[[ "$start_ns" =~ ^[0-9]+$ ]] || { fail "no recording start"; exit 1; }
-
-within() { awk -v v="$1" 'BEGIN { exit !(v != "" && v != "none" && v >= -50 && v <= 50) }'; }
-starts=0
-while read -r _ _ _ frame _ _ origin_ns; do
-  starts=$((starts + 1))
-  # The soundtrack's own origin as this start puts it: frame N is heard at origin_ns.
-  track_origin=$((origin_ns - frame * 1000000000 / 60))
-  at=$(awk -v f="$frame" 'BEGIN { printf "%.3f", f / 60 + 0.3 }')
-  "$BUILD/tests/live_sound_measure" "$WORK/track.f32" "$WORK/recording.raw" "$start_ns" \
-    "$track_origin" "$at" >"$WORK/figures.txt" || fail "live_sound_measure failed"
-  offset=$(awk -v k="offset_ms_$at" '$1 == k { print $2 }' "$WORK/figures.txt")
-  [ -n "$offset" ] || offset=$(awk '$1 ~ /^offset_ms_/ { print $2; exit }' "$WORK/figures.txt")
-  if within "$offset"; then pass "sound start $starts at frame $frame: $offset ms from the clock"; else
-    fail "sound start $starts at frame $frame: $offset ms from the clock"; cat "$WORK/figures.txt"; fi
-done < <(grep '^sound from frame' "$WORK/tune.out" | head -3)
-[ "$starts" -ge 3 ] || fail "only $starts sound starts (start, seek, loop wrap expected)"
+judge_tune_sound_starts "$WORK/tune.out" "$WORK/recorder.txt" "$WORK/track.f32" \
+  "$WORK/recording.raw" "$BUILD/tests/live_sound_measure" "$WORK"
 finish

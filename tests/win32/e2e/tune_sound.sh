@@ -55,21 +55,6 @@ kill -INT "$recorder"
 wait "$recorder"
 tr -d '\r' <"$work/tune.crlf" >"$work/tune.out"
 cat "$work/tune.out"
-start_ns=$(awk '$1 == "start_ns" { print $2 }' "$work/recorder.txt")
-[[ "$start_ns" =~ ^[0-9]+$ ]] || { fail "no recording start"; exit 1; }
-
-within() { awk -v v="$1" 'BEGIN { exit !(v != "" && v != "none" && v >= -50 && v <= 50) }'; }
-starts=0
-while read -r _ _ _ frame _ _ origin_ns; do
-  starts=$((starts + 1))
-  track_origin=$((origin_ns - frame * 1000000000 / 60))
-  at=$(awk -v f="$frame" 'BEGIN { printf "%.3f", f / 60 + 0.3 }')
-  "$linux/tests/live_sound_measure" "$work/track.f32" "$work/recording.raw" "$start_ns" \
-    "$track_origin" "$at" >"$work/figures.txt" || fail "live_sound_measure failed"
-  offset=$(awk -v k="offset_ms_$at" '$1 == k { print $2 }' "$work/figures.txt")
-  [ -n "$offset" ] || offset=$(awk '$1 ~ /^offset_ms_/ { print $2; exit }' "$work/figures.txt")
-  if within "$offset"; then pass "sound start $starts at frame $frame: $offset ms from the clock"; else
-    fail "sound start $starts at frame $frame: $offset ms from the clock"; cat "$work/figures.txt"; fi
-done < <(grep '^sound from frame' "$work/tune.out" | head -3)
-[ "$starts" -ge 3 ] || fail "only $starts sound starts (start, seek, loop wrap expected)"
+judge_tune_sound_starts "$work/tune.out" "$work/recorder.txt" "$work/track.f32" \
+  "$work/recording.raw" "$linux/tests/live_sound_measure" "$work"
 finish
